@@ -1,0 +1,21 @@
+// A block of pixels the renderer can hand to a canvas: decoded pictures, image-list
+// images and file-type icons all reach the canvas in this form.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace htmlpopup {
+
+// Premultiplied ARGB, one 32-bit word per pixel (0xAARRGGBB), rows top to bottom
+// without padding. The layout matches QImage::Format_ARGB32_Premultiplied.
+struct Bitmap {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+
+    bool IsNull() const { return Width <= 0 || Height <= 0; }
+    std::uint32_t Pixel(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+
+}  // namespace htmlpopup
