@@ -2,6 +2,7 @@
 // images and file-type icons all reach the canvas in this form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,232 @@
+#include "HTMLPicture.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <limits>
+#include <new>
+
+#include "DownLoadThread.h"
+#include "Exception.h"
+#include "GifFrames.h"
+#include "LocationPaths.h"
+#include "Resources.h"
+#include "Windows1252.h"
+
+namespace htmlpopup {
+
+namespace {
+
+constexpr int kHimetricPerInch = 2540;
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
+    if (empty_ || !decoded_) return;
+    if (Stretch) {
+        canvas.DrawBitmap(rect, decoded_->Pixels);
+        return;
+    }
+    const int pw = MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch);
+    const int ph = MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch);
+    canvas.DrawBitmap({rect.Left, rect.Top, rect.Left + pw, rect.Top + ph}, decoded_->Pixels);
+}
+
+int THTMLPicture::Width() const {
+    return decoded_ ? MulDiv(decoded_->WidthHimetric, kReferencePpi, kHimetricPerInch) : 0;
+}
+
+int THTMLPicture::Height() const {
+    return decoded_ ? MulDiv(decoded_->HeightHimetric, kReferencePpi, kHimetricPerInch) : 0;
+}
+
+int THTMLPicture::PixelWidth() const {
+    if (!decoded_) return 0;
+    return gifScreenWidth_ != 0 ? gifScreenWidth_ : Width();
+}
+
+int THTMLPicture::PixelHeight() const {
+    if (!decoded_) return 0;
+    return gifScreenHeight_ != 0 ? gifScreenHeight_ : Height();
+}
+
+bool THTMLPicture::IsGifData() const {
+    return htmlpopup::IsGifData(sourceBytes_);
+}
+
+int THTMLPicture::CountFrames() {
+    if (knownFrameCount_ != -1) return knownFrameCount_;
+    if (!IsGifData()) return -1;
+    knownFrameCount_ = CountGifFrameStarts(sourceBytes_);
+    return knownFrameCount_;
+}
+
+void THTMLPicture::DecodePicture() {
+    const bool gifFrames = IsGifData() && CountFrames() > 0;
+    GifFrameSelection selection;
+    try {
+        if (gifFrames)
+            selection = SelectGifFrame(sourceBytes_, frame_);
+        else
+            selection.Kept = sourceBytes_;
+    } catch (const std::bad_alloc&) {
+        throw Exception("Could not allocate memory for image");
+    }
+    frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
+    if (gifFrames) {
+        gifScreenWidth_ = GifWord(sourceBytes_, 6);
+        gifScreenHeight_ = GifWord(sourceBytes_, 8);
+        frameOffsetX_ = selection.OffsetX;
+        frameOffsetY_ = selection.OffsetY;
+    }
+    decoded_.reset();
+    decoded_ = DecodePictureBytes(selection.Kept);
+}
+
+void THTMLPicture::ClearDecoded() {
+    decoded_.reset();
+    frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
+}
+
+void THTMLPicture::SetFrame(int value) {
+    frame_ = value;
+    if (sourceBytes_.isEmpty()) return;
+    DecodePicture();
+    if (OnFrameChange) OnFrameChange(this);
+}
+
+void THTMLPicture::StoreBytes(const QByteArray& bytes) {
+    sourceBytes_ = bytes;
+    knownFrameCount_ = -1;
+    empty_ = false;
+}
+
+void THTMLPicture::ReadBytesFrom(QIODevice* stream) {
+    if (!stream->isReadable()) throw Exception("Stream read error");
+    if (!stream->isSequential() && !stream->seek(0)) throw Exception("Stream read error");
+    StoreBytes(stream->readAll());
+    DecodePicture();
+}
+
+void THTMLPicture::LoadFromStream(QIODevice* stream) {
+    if (!stream) return;
+    ReadBytesFrom(stream);
+    Changed();
+}
+
+void THTMLPicture::ReadData(QIODevice* stream) {
+    if (stream) ReadBytesFrom(stream);
+}
+
+void THTMLPicture::SaveToStream(QIODevice* stream) const {
+    if (!stream) return;
+    if (stream->write(sourceBytes_) != sourceBytes_.size()) throw Exception("Stream write error");
+}
+
+void THTMLPicture::WriteData(QIODevice* stream) const {
+    SaveToStream(stream);
+}
+
+void THTMLPicture::LoadFromFile(const QString& fileName) {
+    try {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot open file");
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) throw Exception("Cannot read file");
+        StoreBytes(bytes);
+        DecodePicture();
+        Changed();
+    } catch (...) {
+        // A file that cannot be shown is no error for the caller: the picture is
+        // simply empty.
+        empty_ = true;
+    }
+}
+
+// The Frame reset of Assign decodes bytes that are about to be replaced; when they
+// cannot be decoded that must not stop the assignment.
+bool THTMLPicture::RedecodeForAssign() {
+    try {
+        DecodePicture();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void THTMLPicture::Assign(const TPersistent* source) {
+    empty_ = true;
+    decoded_.reset();
+    knownFrameCount_ = -1;
+    frame_ = 1;
+    if (!sourceBytes_.isEmpty() && RedecodeForAssign() && OnFrameChange) OnFrameChange(this);
+    if (source == nullptr) {
+        // The reset above decoded (and counted) the old bytes; none of it stays.
+        sourceBytes_.clear();
+        knownFrameCount_ = -1;
+        ClearDecoded();
+        return;
+    }
+    const auto* picture = dynamic_cast<const THTMLPicture*>(source);
+    if (picture == nullptr) return;
+    StoreBytes(picture->sourceBytes_);
+    DecodePicture();
+    Changed();
+}
+
+void THTMLPicture::LoadFromResource(const std::string& name) {
+    const QString path = FindRawDataResource(Windows1252ToUnicode(name));
+    if (path.isEmpty()) return;
+    QFile resource(path);
+    if (!resource.open(QIODevice::ReadOnly)) return;
+    LoadFromStream(&resource);
+}
+
+void THTMLPicture::LoadFromLocation(const std::string& reference) {
+    const std::string upper = UpperCaseAscii(reference);
+    if (StartsWith(upper, "RES://")) {
+        cacheKey_ = upper;
+        const std::string name = upper.substr(6);
+        if (!name.empty()) LoadFromResource(name);
+    } else if (StartsWith(upper, "FILE://")) {
+        cacheKey_ = upper;
+        const std::string path = upper.substr(7);
+        if (!path.empty()) LoadFromFile(ResolvePathIgnoringCase(Windows1252ToUnicode(path)));
+    } else if (loadInBackground_) {
+        if (downloadPending_) return;
+        pendingLocation_ = upper;
+        downloadPending_ = true;
+        TDownLoadThread::Start(this);
+    } else {
+        pendingLocation_ = upper;
+        cacheKey_ = upper;
+    }
+}
+
+void THTMLPicture::WriteProperties(StoredProperties& out, const std::string& prefix) const {
+    out.push_back({prefix + "Stretch", StoredValue::MakeBoolean(Stretch)});
+    out.push_back({prefix + "Frame", StoredValue::MakeInteger(frame_)});
+    TGraphic::WriteProperties(out, prefix);
+}
+
+bool THTMLPicture::ReadProperty(const std::string& name, const StoredValue& value) {
+    if (name == "Stretch") {
+        if (!value.IsBoolean()) throw Exception("Invalid property value for Stretch");
+        Stretch = value.ValueKind == StoredValue::Kind::True;
+        return true;
+    }
+    if (name == "Frame") {
+        if (value.ValueKind != StoredValue::Kind::Integer ||
+            value.Integer < std::numeric_limits<int>::min() ||
+            value.Integer > std::numeric_limits<int>::max())
+            throw Exception("Invalid property value for Frame");
+        SetFrame(static_cast<int>(value.Integer));
+        return true;
+    }
+    return TGraphic::ReadProperty(name, value);
+}
+
+}  // namespace htmlpopup

@@ -1,0 +1,128 @@
+// The picture graphic of the markup's images: it keeps an image file's bytes
+// exactly as they were loaded (they are what is stored with a form as "Data"),
+// decodes them once into pixels with a natural size, and can show one chosen frame
+// of a GIF animation. It loads from streams, files, the program's named raw-data
+// resources and the location references the markup allows: "RES://NAME" (the
+// resource ":/rcdata/NAME", found whatever its letter case, see Resources.h),
+// "FILE://PATH" (a file, found whatever its letter case) and any other scheme,
+// which is never fetched.
+//
+// Decoding failures raise Exception with one of the fixed messages "Could not
+// allocate memory for image", "Could not create image stream", "Could not load
+// image. Invalid format" and "Could not load image".
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Graphic.h"
+#include "MarkupSources.h"
+#include "PictureDecoder.h"
+
+namespace htmlpopup {
+
+// Handlers of the download events; kept with the picture, never raised.
+using TDownloadErrorEvent = std::function<void(TGraphic* sender, const std::string& err)>;
+using TDownloadCompleteEvent = std::function<void(TGraphic* sender)>;
+using TDownloadCancelEvent = std::function<void(TGraphic* sender, bool& cancel)>;
+using TDownloadProgressEvent =
+    std::function<void(TGraphic* sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
+
+class THTMLPicture : public TGraphic, public MarkupPicture {
+public:
+    THTMLPicture() = default;
+
+    // Published: true draws into the whole target rectangle, false at natural size.
+    bool Stretch = false;
+    // Raised after a write of Frame has decoded the picture again.
+    std::function<void(TGraphic* sender)> OnFrameChange;
+    TDownloadErrorEvent OnDownLoadError;
+    TDownloadCompleteEvent OnDownLoadComplete;
+    TDownloadCancelEvent OnDownLoadCancel;
+    TDownloadProgressEvent OnDownLoadProgress;
+
+    // Nothing without a decoded image or when empty; Stretch fills rect, otherwise
+    // the natural size at the canvas's pixels per inch from rect's top left.
+    void Draw(Canvas& canvas, const TRect& rect) const override;
+    bool Empty() const override { return empty_; }
+    int Width() const override;  // natural size at 96 pixels per inch; 0 undecoded
+    int Height() const override;
+    void SetWidth(int) override {}  // the size is the image's own
+    void SetHeight(int) override {}
+
+    // Empties the picture and sets Frame to 1 (re-decoding the old bytes), then
+    // copies and decodes the bytes of a THTMLPicture source; null clears the bytes;
+    // a source of another class leaves them. Stretch and the events stay.
+    void Assign(const TPersistent* source) override;
+    // The whole device from its start, decoded; then OnChange.
+    void LoadFromStream(QIODevice* stream) override;
+    // All bytes, from the first, at the device's current position.
+    void SaveToStream(QIODevice* stream) const override;
+    // As LoadFromStream from the file; never fails: any failure leaves the picture
+    // empty (the old bytes kept when the file could not be read).
+    void LoadFromFile(const QString& fileName) override;
+    // As LoadFromStream without OnChange (the stored "Data").
+    void ReadData(QIODevice* stream) override;
+    void WriteData(QIODevice* stream) const override;
+
+    // Loads the named raw-data resource (name in Windows-1252); nothing when there
+    // is none. Decoding failures pass to the caller.
+    void LoadFromResource(const std::string& name);
+    // Resolves a markup location (Windows-1252), see the header's opening.
+    void LoadFromLocation(const std::string& reference) override;
+
+    bool IsGifData() const;
+    int CountFrames() override;  // frame starts in the bytes; -1 when not a GIF
+    // Layout size: the GIF's logical screen when known, else Width / Height.
+    int PixelWidth() const override;
+    int PixelHeight() const override;
+    int FrameOffsetX() const override { return frameOffsetX_; }
+    int FrameOffsetY() const override { return frameOffsetY_; }
+    int GifScreenWidth() const { return gifScreenWidth_; }
+    int GifScreenHeight() const { return gifScreenHeight_; }
+
+    int Frame() const { return frame_; }
+    // Stores the 1-based frame; with bytes present decodes again, then OnFrameChange.
+    void SetFrame(int value);
+
+    bool LoadInBackground() const { return loadInBackground_; }
+    void SetLoadInBackground(bool value) override { loadInBackground_ = value; }
+    bool DownloadPending() const { return downloadPending_; }
+    const std::string& PendingLocation() const { return pendingLocation_; }
+    const std::string& CacheKey() const { return cacheKey_; }
+    const QByteArray& SourceBytes() const { return sourceBytes_; }
+    // The decoded pixels; null when there is no decoded image.
+    const Bitmap* DecodedBitmap() const { return decoded_ ? &decoded_->Pixels : nullptr; }
+
+    // "Stretch", "Frame", then "Data" when not empty.
+    void WriteProperties(StoredProperties& out, const std::string& prefix = {}) const override;
+    bool ReadProperty(const std::string& name, const StoredValue& value) override;
+
+private:
+    static constexpr int kReferencePpi = 96;
+
+    void ReadBytesFrom(QIODevice* stream);
+    void StoreBytes(const QByteArray& bytes);
+    void DecodePicture();
+    void ClearDecoded();
+    bool RedecodeForAssign();
+
+    QByteArray sourceBytes_;
+    bool empty_ = true;
+    std::optional<DecodedPicture> decoded_;
+    std::string pendingLocation_;
+    std::string cacheKey_;
+    bool loadInBackground_ = true;
+    bool downloadPending_ = false;
+    int frame_ = 1;
+    int knownFrameCount_ = -1;
+    std::uint16_t frameOffsetX_ = 0;
+    std::uint16_t frameOffsetY_ = 0;
+    std::uint16_t gifScreenWidth_ = 0;
+    std::uint16_t gifScreenHeight_ = 0;
+};
+
+}  // namespace htmlpopup

@@ -1,0 +1,36 @@
+// The pictures a popup window loaded by location, for the renderer: each location
+// reference is loaded once into a picture filed under its upper-cased reference
+// (the picture's CacheKey) and found again by that key on every later paint.
+// Entries are only added; the cache owns its pictures and destroys them with
+// itself.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HTMLPicture.h"
+#include "MarkupSources.h"
+
+namespace htmlpopup {
+
+class THTMLPictureCache : public MarkupPictureCache {
+public:
+    THTMLPictureCache() = default;
+    THTMLPictureCache(const THTMLPictureCache&) = delete;
+    THTMLPictureCache& operator=(const THTMLPictureCache&) = delete;
+
+    // A new empty picture, appended to the cache.
+    THTMLPicture* NewPicture() override;
+    // The first picture, in the order they were made, whose CacheKey equals key
+    // byte for byte; null when there is none.
+    THTMLPicture* LookupPicture(const std::string& key) const override;
+    // Raises EListError outside 0 .. Count() - 1.
+    THTMLPicture* PictureAt(int index) const;
+    int Count() const { return static_cast<int>(pictures_.size()); }
+
+private:
+    std::vector<std::unique_ptr<THTMLPicture>> pictures_;
+};
+
+}  // namespace htmlpopup

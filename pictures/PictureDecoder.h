@@ -1,0 +1,29 @@
+// Turns the bytes a picture hands over into pixels once, when they are loaded or a
+// frame is chosen, so drawing never decodes. Qt's image readers do the work (ICO,
+// GIF, PNG, BMP, JPEG and the other installed formats); the result is kept as the
+// renderer's premultiplied bitmap with a natural size in hundredths of a
+// millimetre (HIMETRIC), which is pixels x 2540 / 96.
+#pragma once
+
+#include <QByteArray>
+
+#include "Bitmap.h"
+
+class QImage;
+
+namespace htmlpopup {
+
+struct DecodedPicture {
+    Bitmap Pixels;
+    int WidthHimetric = 0;
+    int HeightHimetric = 0;
+};
+
+// Decodes the first image of `bytes`. For GIF data that is the first image's own
+// rectangle, not the logical screen Qt composes it onto. Raises Exception with
+// "Could not create image stream" (no stream over the bytes), "Could not load
+// image. Invalid format" (no reader knows the data) or "Could not load image" (a
+// reader took the data but gave no image).
+DecodedPicture DecodePictureBytes(const QByteArray& bytes);
+
+}  // namespace htmlpopup

@@ -1,0 +1,228 @@
+#include "FontResolver.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "Windows1252.h"
+
+namespace htmlpopup {
+
+namespace {
+
+constexpr const char* kBundledFontDir = "/usr/share/wine/fonts/";
+constexpr std::array<const char*, 2> kBundledFontFiles = {"tahoma.ttf", "tahomabd.ttf"};
+// Faces drawn with Tahoma: the dialog faces of the original desktop.
+constexpr std::array<const char*, 5> kTahomaNames = {
+    "ms sans serif", "ms shell dlg", "ms shell dlg 2", "microsoft sans serif", "tahoma"};
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr int kLargestBitmapSize = 12;
+constexpr int kMaxCachedFonts = 64;
+constexpr int kMaxCachedWidths = 4096;
+
+std::string LowerAscii(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool IsSymbolName(const std::string& name) {
+    return LowerAscii(name) == "symbol";
+}
+
+QString InstalledOr(const char* family) {
+    return QFontDatabase::hasFamily(QString::fromLatin1(family))
+               ? QString::fromLatin1(family)
+               : QString::fromLatin1(kFallbackFamily);
+}
+
+int BigEndian16(const QByteArray& table, int offset, bool isSigned) {
+    const auto hi = static_cast<unsigned char>(table[offset]);
+    const auto lo = static_cast<unsigned char>(table[offset + 1]);
+    const int value = hi << 8 | lo;
+    return isSigned && value >= 0x8000 ? value - 0x10000 : value;
+}
+
+using FontCache = QHash<QString, std::shared_ptr<const ResolvedFont>>;
+
+// Lives as long as the process: fonts must not be released after the
+// application object is gone, which a static destructor could do. The fonts of
+// an earlier application object are dropped when a new one appears.
+FontCache& Cache() {
+    static auto* cache = new FontCache;
+    static const QCoreApplication* owner = nullptr;
+    if (owner != QCoreApplication::instance()) {
+        cache->clear();
+        owner = QCoreApplication::instance();
+    }
+    return *cache;
+}
+
+QString CacheKey(const TFont& font, int pixelSize) {
+    const TFontStyles& s = font.Style;
+    return QString::fromStdString(LowerAscii(font.Name)) + QLatin1Char('|') +
+           QString::number(pixelSize) + QLatin1Char('|') + QLatin1Char(s.Bold ? 'b' : '-') +
+           QLatin1Char(s.Italic ? 'i' : '-') + QLatin1Char(s.Underline ? 'u' : '-') +
+           QLatin1Char(s.StrikeOut ? 's' : '-');
+}
+
+}  // namespace
+
+ResolvedFont::ResolvedFont(const QFont& font, bool symbol)
+    : font_(font), turnedFont_(font), metrics_(font), symbol_(symbol) {
+    // Bitmap glyphs do not turn; turned text is drawn from the outlines.
+    turnedFont_.setStyleStrategy(QFont::PreferNoShaping);
+    ReadCellMetrics();
+}
+
+// Ascent and descent as the platform's font mapper computes them for a TrueType
+// face: the OS/2 table's Windows ascent and descent scaled to the em height and
+// rounded, the external leading from the hhea line gap. Faces without those
+// tables keep Qt's metrics.
+void ResolvedFont::ReadCellMetrics() {
+    ascent_ = metrics_.ascent();
+    descent_ = metrics_.descent();
+    externalLeading_ = std::max(0, metrics_.leading());
+    averageCharWidth_ = metrics_.averageCharWidth();
+
+    const QRawFont raw = QRawFont::fromFont(font_);
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    const qreal unitsPerEm = raw.isValid() ? raw.unitsPerEm() : 0;
+    if (os2.size() < 78 || hhea.size() < 10 || unitsPerEm <= 0) return;
+
+    const qreal scale = font_.pixelSize() / unitsPerEm;
+    const int winAscent = BigEndian16(os2, 74, false);
+    const int winDescent = BigEndian16(os2, 76, false);
+    const int averageWidth = BigEndian16(os2, 2, true);
+    const int hheaAscent = BigEndian16(hhea, 4, true);
+    const int hheaDescent = BigEndian16(hhea, 6, true);
+    const int lineGap = BigEndian16(hhea, 8, true);
+    if (winAscent + winDescent <= 0) return;
+
+    ascent_ = qRound(winAscent * scale);
+    descent_ = qRound(winDescent * scale);
+    const int gap = lineGap - ((winAscent + winDescent) - (hheaAscent - hheaDescent));
+    externalLeading_ = std::max(0, qRound(gap * scale));
+    if (averageWidth > 0) averageCharWidth_ = std::max(1, qRound(averageWidth * scale));
+}
+
+QString ResolvedFont::Decode(const std::string& text) const {
+    return symbol_ ? SymbolFontToUnicode(text) : Windows1252ToUnicode(text);
+}
+
+std::optional<int> ResolvedFont::CachedWidth(const QByteArray& key) const {
+    const auto found = widths_.constFind(key);
+    if (found == widths_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+void ResolvedFont::StoreWidth(const QByteArray& key, int width) const {
+    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+    widths_.insert(key, width);
+}
+
+// Once per application object: it removes its application fonts when it goes.
+void FontResolver::RegisterBundledFonts() {
+    static const QCoreApplication* registeredFor = nullptr;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app == registeredFor || qobject_cast<const QGuiApplication*>(app) == nullptr) return;
+    registeredFor = app;
+    for (const char* file : kBundledFontFiles) {
+        const QString path = QString::fromLatin1(kBundledFontDir) + QString::fromLatin1(file);
+        if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+    }
+}
+
+QString FontResolver::FamilyFor(const std::string& name) {
+    RegisterBundledFonts();
+    const std::string lower = LowerAscii(name);
+    if (lower.empty()) return InstalledOr("Tahoma");
+    for (const char* tahomaName : kTahomaNames) {
+        if (lower == tahomaName) return InstalledOr("Tahoma");
+    }
+    // The bundled Symbol face has no Unicode mapping Qt can use; its bytes are
+    // turned into Unicode instead (SymbolFontToUnicode) and drawn with Tahoma.
+    if (lower == "symbol") return InstalledOr("Tahoma");
+    return Windows1252ToUnicode(name);
+}
+
+int FontResolver::PixelSize(int points, int pixelsPerInch) {
+    // A size of 0 asks the platform for its default height: that of a new font. A
+    // negative size is a cell height there; its magnitude is close enough here.
+    const long long ppi = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    const long long size = points == 0 ? TFont().Size : std::llabs(static_cast<long long>(points));
+    const long long pixels = (size * ppi + 36) / 72;  // MulDiv: halves away from zero
+    return static_cast<int>(std::clamp<long long>(pixels, 1, kMaxPixelSize));
+}
+
+std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int pixelsPerInch) {
+    const int pixelSize = PixelSize(font.Size, pixelsPerInch);
+    const QString key = CacheKey(font, pixelSize);
+    FontCache& cache = Cache();
+    if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+
+    auto resolved = std::make_shared<const ResolvedFont>(
+        ChooseFont(FamilyFor(font.Name), pixelSize, font.Style), IsSymbolName(font.Name));
+    if (cache.size() >= kMaxCachedFonts) cache.clear();
+    cache.insert(key, resolved);
+    return resolved;
+}
+
+// The bundled Tahoma carries hand-made bitmaps for the small sizes, which draw
+// the face as the original desktop showed it: crisp, in whole-pixel advances.
+// Its outlines are poor (the bold one hardly bold), and so are its bold bitmaps
+// above 12 pixels, which are the regular ones; at those sizes DejaVu Sans draws
+// instead, in both weights.
+QFont FontResolver::ChooseFont(const QString& family, int pixelSize, const TFontStyles& style) {
+    QFont qfont = MakeFont(family, pixelSize, style);
+    if (family != QLatin1String("Tahoma")) return qfont;
+    if (pixelSize <= kLargestBitmapSize && HasBitmapStrike(qfont, pixelSize)) {
+        qfont.setStyleStrategy(
+            static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::PreferNoShaping));
+        return qfont;
+    }
+    if (!QFontDatabase::hasFamily(QString::fromLatin1(kFallbackFamily))) return qfont;
+    return MakeFont(QString::fromLatin1(kFallbackFamily), pixelSize, style);
+}
+
+QFont FontResolver::MakeFont(const QString& family, int pixelSize, const TFontStyles& style) {
+    QFont qfont(family);
+    qfont.setPixelSize(pixelSize);
+    qfont.setBold(style.Bold);
+    qfont.setItalic(style.Italic);
+    qfont.setUnderline(style.Underline);
+    qfont.setStrikeOut(style.StrikeOut);
+    // Whole-pixel advances without kerning or ligatures, like the platform's text
+    // output: a run's width is then the sum of the widths of its pieces.
+    qfont.setKerning(false);
+    qfont.setStyleStrategy(QFont::PreferNoShaping);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
+    return qfont;
+}
+
+// Whether the face behind `qfont` has an embedded bitmap strike of that size
+// (the EBLC table's list of sizes).
+bool FontResolver::HasBitmapStrike(const QFont& qfont, int pixelSize) {
+    const QRawFont raw = QRawFont::fromFont(qfont);
+    if (!raw.isValid()) return false;
+    const QByteArray eblc = raw.fontTable("EBLC");
+    constexpr int kHeader = 8, kSizeRecord = 48, kPpemY = 45;
+    if (eblc.size() < kHeader) return false;
+    const quint32 count = static_cast<quint32>(BigEndian16(eblc, 4, false)) << 16 |
+                          static_cast<quint32>(BigEndian16(eblc, 6, false));
+    for (quint32 i = 0; i < count; ++i) {
+        const qsizetype record = kHeader + static_cast<qsizetype>(i) * kSizeRecord;
+        if (record + kSizeRecord > eblc.size()) break;
+        if (static_cast<unsigned char>(eblc[record + kPpemY]) == pixelSize) return true;
+    }
+    return false;
+}
+
+}  // namespace htmlpopup

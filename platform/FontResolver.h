@@ -1,0 +1,90 @@
+// Turns the renderer's font values into installed Qt fonts. The markup and the
+// popup name the faces of the original desktop ("MS Sans Serif", "Tahoma",
+// "Symbol"); Debian's fonts-wine ships metric-compatible faces, which are added
+// to the application's fonts the first time a font is resolved, and the old
+// bitmap face "MS Sans Serif" is drawn with Tahoma, as later versions of that
+// desktop did. A resolved font also carries the cell metrics that desktop's text
+// drawing reports (ascent and descent from the face's Windows metrics, external
+// leading, average character width for tab stops) and a cache of run widths.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Types.h"
+
+namespace htmlpopup {
+
+// One TFont at one pixel density, ready to measure and draw. Shared by every
+// canvas that uses the same face, size and style; used on the GUI thread only.
+class ResolvedFont {
+public:
+    ResolvedFont(const QFont& font, bool symbol);
+
+    const QFont& Font() const { return font_; }
+    // The same face for text drawn turned: always from its outlines.
+    const QFont& TurnedFont() const { return turnedFont_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+    bool Symbol() const { return symbol_; }  // bytes mean what the Symbol font shows
+
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }
+    int ExternalLeading() const { return externalLeading_; }
+    int AverageCharWidth() const { return averageCharWidth_; }
+    // The text cell: ascent plus descent.
+    int CellHeight() const { return ascent_ + descent_; }
+    // The cell with the external leading: what a run measures and TextHeight gives.
+    int LineHeight() const { return ascent_ + descent_ + externalLeading_; }
+
+    // The text as Unicode, by the code page of this face.
+    QString Decode(const std::string& text) const;
+
+    // Remembered widths of texts measured in this font, keyed by the caller
+    // (measuring mode and text). Bounded: it is emptied when it grows large.
+    std::optional<int> CachedWidth(const QByteArray& key) const;
+    void StoreWidth(const QByteArray& key, int width) const;
+
+private:
+    void ReadCellMetrics();
+
+    QFont font_;
+    QFont turnedFont_;
+    QFontMetrics metrics_;
+    bool symbol_;
+    int ascent_ = 0;
+    int descent_ = 0;
+    int externalLeading_ = 0;
+    int averageCharWidth_ = 0;
+    mutable QHash<QByteArray, int> widths_;
+};
+
+class FontResolver {
+public:
+    // The resolved font for `font` drawn at `pixelsPerInch` (the vertical density,
+    // which turns points into pixels). Cached: equal requests share one object.
+    static std::shared_ptr<const ResolvedFont> Resolve(const TFont& font, int pixelsPerInch);
+
+    // The installed family that draws a font name.
+    static QString FamilyFor(const std::string& name);
+
+    // The em height in pixels of `points` at `pixelsPerInch`, as the platform
+    // computes a font's height (MulDiv(points, ppi, 72)); kept between 1 and
+    // kMaxPixelSize so that markup cannot ask for absurd glyphs.
+    static int PixelSize(int points, int pixelsPerInch);
+
+    static constexpr int kMaxPixelSize = 1000;
+
+private:
+    static void RegisterBundledFonts();
+    static QFont ChooseFont(const QString& family, int pixelSize, const TFontStyles& style);
+    static QFont MakeFont(const QString& family, int pixelSize, const TFontStyles& style);
+    static bool HasBitmapStrike(const QFont& qfont, int pixelSize);
+};
+
+}  // namespace htmlpopup

@@ -1,0 +1,289 @@
+#include "QtCanvas.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+
+#include "BitmapImage.h"
+#include "RunLayout.h"
+#include "SystemColors.h"
+
+namespace htmlpopup {
+
+namespace {
+
+constexpr int kDefaultPixelsPerInch = 96;
+
+// The bits of the text flags that change a run's width.
+char WidthFlagsKey(unsigned flags) {
+    return static_cast<char>(((flags & TextFlag::NoPrefix) != 0 ? 1 : 0) |
+                             ((flags & TextFlag::ExpandTabs) != 0 ? 2 : 0));
+}
+
+QRect ToQRect(const TRect& rect) {
+    return QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+}
+
+bool SameFace(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter) : painter_(&painter) {
+    TakePainterState();
+}
+
+QtCanvas::QtCanvas(QPaintDevice& device)
+    : ownedPainter_(std::make_unique<QPainter>(&device)), painter_(ownedPainter_.get()) {
+    TakePainterState();
+}
+
+void QtCanvas::TakePainterState() {
+    painter_->save();
+    hadClip_ = painter_->hasClipping();
+    if (hadClip_) baseClip_ = painter_->clipRegion();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+QtCanvas::~QtCanvas() {
+    painter_->restore();
+}
+
+void QtCanvas::SetFont(const TFont& font) {
+    if (font == font_) return;
+    if (!SameFace(font, font_)) resolved_.reset();
+    font_ = font;
+    // The platform selects the canvas font anew after any change, which ends a
+    // turned font.
+    turnedAngle_.reset();
+}
+
+const ResolvedFont& QtCanvas::CurrentFont() {
+    if (!resolved_) resolved_ = FontResolver::Resolve(font_, PixelsPerInchY());
+    return *resolved_;
+}
+
+int QtCanvas::TextHeight(const std::string&) {
+    return CurrentFont().LineHeight();
+}
+
+int QtCanvas::TextWidth(const std::string& text) {
+    return CachedWidth(text, TextFlag::NoPrefix);
+}
+
+int QtCanvas::CachedWidth(const std::string& text, unsigned flags) {
+    const ResolvedFont& font = CurrentFont();
+    if (!widthCacheEnabled_) return RunLayout(font.Decode(text), flags, font).Width();
+    QByteArray key;
+    key.reserve(static_cast<qsizetype>(text.size()) + 1);
+    key.append(WidthFlagsKey(flags));
+    key.append(text.data(), static_cast<qsizetype>(text.size()));
+    if (std::optional<int> width = font.CachedWidth(key)) return *width;
+    const int width = RunLayout(font.Decode(text), flags, font).Width();
+    font.StoreWidth(key, width);
+    return width;
+}
+
+TSize QtCanvas::MeasureRun(const std::string& text, unsigned flags) {
+    const ResolvedFont& font = CurrentFont();
+    const int height =
+        (flags & TextFlag::ExternalLeading) != 0 ? font.LineHeight() : font.CellHeight();
+    return TSize{CachedWidth(text, flags), height};
+}
+
+void QtCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+    const ResolvedFont& font = CurrentFont();
+    RunLayout layout(font.Decode(text), flags, font);
+    if ((flags & TextFlag::EndEllipsis) != 0) layout.EndEllipsis(rect.Width());
+    const int top = (flags & TextFlag::Bottom) != 0 ? rect.Bottom - font.CellHeight() : rect.Top;
+    const QRect clip = ToQRect(rect);
+    DrawLayout(layout, QPoint(rect.Left, top), &clip);
+}
+
+void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
+    const ResolvedFont& font = CurrentFont();
+    RunLayout layout(font.Decode(text), TextFlag::NoPrefix, font);
+    DrawLayout(layout, QPoint(rect.Left, rect.Top), nullptr);
+}
+
+// Paints a laid-out run with its text cell's top left at `cellTopLeft`: the cell
+// filled while the brush is solid, then the pieces in the font colour, all turned
+// about that corner while a turned font is selected.
+void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip) {
+    const ResolvedFont& font = CurrentFont();
+    painter_->save();
+    if (clip != nullptr) painter_->setClipRect(*clip, Qt::IntersectClip);
+    painter_->translate(cellTopLeft);
+    if (turnedAngle_) painter_->rotate(-*turnedAngle_);
+    if (!brushClear_ && layout.Width() > 0) {
+        painter_->fillRect(QRect(0, 0, layout.Width(), font.CellHeight()), ToQColor(brushColor_));
+    }
+    const QColor color = ToQColor(font_.Color);
+    if (color.alpha() > 0) {
+        painter_->setPen(color);
+        const QFont& face = turnedAngle_ ? font.TurnedFont() : font.Font();
+        for (const RunPiece& piece : layout.Pieces()) {
+            if (piece.Underlined) {
+                // The character after a single "&".
+                QFont underlined = face;
+                underlined.setUnderline(true);
+                painter_->setFont(underlined);
+            } else {
+                painter_->setFont(face);
+            }
+            painter_->drawText(QPoint(piece.X, font.Ascent()), piece.Text);
+        }
+    }
+    painter_->restore();
+}
+
+void QtCanvas::SetBrushColor(TColor color) {
+    brushColor_ = color;
+    brushClear_ = color == clNone;
+}
+
+void QtCanvas::FillBand(int left, int top, int right, int bottom, const QColor& color) {
+    if (right <= left || bottom <= top || color.alpha() == 0) return;
+    painter_->fillRect(QRect(left, top, right - left, bottom - top), color);
+}
+
+void QtCanvas::Rectangle(const TRect& rect) {
+    const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    if (r <= l || b <= t) return;
+    if (!brushClear_) FillBand(l, t, r, b, ToQColor(brushColor_));
+    // The pen is centred on the outline through the outer pixels, Left to
+    // Right - 1 and Top to Bottom - 1.
+    const QColor pen = ToQColor(penColor_);
+    const int w = std::max(1, penWidth_);
+    const int o = w / 2;
+    FillBand(l - o, t - o, r - 1 - o + w, t - o + w, pen);
+    FillBand(l - o, b - 1 - o, r - 1 - o + w, b - 1 - o + w, pen);
+    FillBand(l - o, t - o, l - o + w, b - 1 - o + w, pen);
+    FillBand(r - 1 - o, t - o, r - 1 - o + w, b - 1 - o + w, pen);
+}
+
+void QtCanvas::FillRect(const TRect& rect) {
+    if (!brushClear_) FillBand(rect.Left, rect.Top, rect.Right, rect.Bottom, ToQColor(brushColor_));
+}
+
+void QtCanvas::LineTo(int x, int y) {
+    const QPoint to(x, y);
+    const QColor color = ToQColor(penColor_);
+    if (color.alpha() > 0) {
+        if (penWidth_ <= 1) {
+            DrawPixelLine(position_, to);
+        } else {
+            painter_->save();
+            painter_->setPen(QPen(color, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter_->drawLine(position_, to);
+            painter_->restore();
+        }
+    }
+    position_ = to;
+}
+
+// A one-pixel line that stops short of its end point, as the platform draws it.
+void QtCanvas::DrawPixelLine(QPoint from, QPoint to) {
+    QPolygon points;
+    const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
+    const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
+    int error = dx + dy;
+    for (QPoint p = from; p != to;) {
+        points.append(p);
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
+    painter_->save();
+    painter_->setPen(QPen(ToQColor(penColor_), 0));
+    painter_->drawPoints(points);
+    painter_->restore();
+}
+
+// Every other pixel of the frame inverted, in a checkerboard tied to the device
+// origin, so that the same call again puts the pixels back.
+void QtCanvas::DrawFocusRect(const TRect& rect) {
+    const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    if (r <= l || b <= t) return;
+    QPolygon points;
+    auto add = [&points](int x, int y) {
+        if (((x + y) & 1) == 0) points.append(QPoint(x, y));
+    };
+    for (int x = l; x < r; ++x) {
+        add(x, t);
+        if (b - 1 > t) add(x, b - 1);
+    }
+    for (int y = t + 1; y < b - 1; ++y) {
+        add(l, y);
+        if (r - 1 > l) add(r - 1, y);
+    }
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_->setPen(QPen(Qt::white, 0));
+    painter_->drawPoints(points);
+    painter_->restore();
+}
+
+void QtCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+    const QImage view = ImageViewOfBitmap(bitmap);
+    if (view.isNull()) return;
+    if (transparent) {
+        painter_->drawImage(ToQRect(rect), view);
+        return;
+    }
+    // Drawn opaque, the stored colour values as they are: the alpha byte is set.
+    QImage opaque(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(view.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < bitmap.Width; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    painter_->drawImage(ToQRect(rect), opaque);
+}
+
+void QtCanvas::SetClipRect(const TRect& rect) {
+    const QRegion region =
+        rect.Right > rect.Left && rect.Bottom > rect.Top ? QRegion(ToQRect(rect)) : QRegion();
+    painter_->setClipRegion(hadClip_ ? baseClip_.intersected(region) : region);
+}
+
+void QtCanvas::ClearClip() {
+    if (hadClip_) {
+        painter_->setClipRegion(baseClip_);
+    } else {
+        painter_->setClipping(false);
+    }
+}
+
+int QtCanvas::PixelsPerInchX() const {
+    if (ppiX_ > 0) return ppiX_;
+    const QPaintDevice* device = painter_->device();
+    return device != nullptr ? device->logicalDpiX() : kDefaultPixelsPerInch;
+}
+
+int QtCanvas::PixelsPerInchY() const {
+    if (ppiY_ > 0) return ppiY_;
+    const QPaintDevice* device = painter_->device();
+    return device != nullptr ? device->logicalDpiY() : kDefaultPixelsPerInch;
+}
+
+void QtCanvas::SetPixelsPerInch(int x, int y) {
+    ppiX_ = x;
+    ppiY_ = y;
+    resolved_.reset();
+}
+
+}  // namespace htmlpopup

@@ -1,0 +1,63 @@
+// The binary stored form of components, as form resources hold it: the signature
+// "TPF0", then the root object. An object is its class name and its name (short
+// strings: a length byte and the bytes), its properties up to a 0 byte and its
+// child objects up to a 0 byte; a property is its dotted name and a tagged value.
+//
+// The reader accepts every value kind the model can hold, in each of its
+// encodings (8/16/32/64-bit integers; short, long, wide and UTF-8 strings; nil as
+// Null), and rejects with an Exception what the model cannot hold (floating-point,
+// currency and date values, inherited or inline objects, ordered collection
+// items) and every malformed or truncated stream. It never reads past the end,
+// never allocates more than the data can fill and nests at most
+// kStoredFormMaxDepth levels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "StoredValue.h"
+
+namespace htmlpopup {
+
+// The binary value tags, by their number in the stream.
+enum class StoredValueTag : std::uint8_t {
+    Null = 0,
+    List = 1,
+    Int8 = 2,
+    Int16 = 3,
+    Int32 = 4,
+    Extended = 5,
+    String = 6,
+    Ident = 7,
+    False = 8,
+    True = 9,
+    Binary = 10,
+    Set = 11,
+    LString = 12,
+    Nil = 13,
+    Collection = 14,
+    Single = 15,
+    Currency = 16,
+    Date = 17,
+    WString = 18,
+    Int64 = 19,
+    Utf8String = 20,
+    Double = 21,
+};
+
+// Writes `root` with the signature. Integers take the smallest tag that holds them,
+// strings a short string up to 255 bytes and a long one beyond. Throws Exception
+// for what the form cannot express: an empty class name or property name, a name
+// longer than 255 bytes (class names: 239, since longer would read as object
+// flags), an empty set element, or nesting beyond kStoredFormMaxDepth.
+std::vector<std::uint8_t> WriteBinaryForm(const StoredObject& root);
+
+// Reads a whole stream: the signature, one root object, nothing after it.
+StoredObject ReadBinaryForm(const std::uint8_t* data, std::size_t size);
+StoredObject ReadBinaryForm(const std::vector<std::uint8_t>& data);
+
+// True when `data` begins with the signature "TPF0".
+bool HasBinaryFormSignature(const std::uint8_t* data, std::size_t size);
+
+}  // namespace htmlpopup

@@ -1,0 +1,195 @@
+#include "HTMLPopupWindow.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "ErrorReporting.h"
+#include "FileIcons.h"
+#include "HTMLPictureCache.h"
+#include "ImageList.h"
+#include "PictureContainer.h"
+#include "PopupBackground.h"
+#include "QtCanvas.h"
+
+namespace htmlpopup {
+
+THTMLPopupWindow::THTMLPopupWindow(TComponent* owner)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      TComponent(owner),
+      pictureCache_(std::make_unique<THTMLPictureCache>()) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+THTMLPopupWindow::~THTMLPopupWindow() = default;
+
+TImageList* THTMLPopupWindow::Images() const {
+    return images_.Get();
+}
+
+void THTMLPopupWindow::SetImages(TImageList* value) {
+    images_.Reset(value);
+}
+
+TPictureContainer* THTMLPopupWindow::PictureContainer() const {
+    return pictureContainer_.Get();
+}
+
+void THTMLPopupWindow::SetPictureContainer(TPictureContainer* value) {
+    pictureContainer_.Reset(value);
+}
+
+void THTMLPopupWindow::SetHover(bool value) {
+    hover_ = value;
+    hoverAnchor_ = -1;
+}
+
+void THTMLPopupWindow::SetParentWindow(QWidget* window) {
+    parentWindow_ = window;
+    if (!windowHandle()) create();
+    QWindow* owner = nullptr;
+    if (window) {
+        QWidget* top = window->window();
+        if (!top->windowHandle()) top->winId();  // its native window, to be owned by
+        owner = top->windowHandle();
+    }
+    windowHandle()->setTransientParent(owner);
+}
+
+TRect THTMLPopupWindow::TextRect() const {
+    return TextRectangle({Width(), Height()}, borderSize_);
+}
+
+RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
+    RenderMarkupParams params;
+    params.Rect = TextRect();
+    params.Images = images_.Get();
+    params.FocusAnchor = -1;
+    params.ShadowOffset = 1;
+    params.MeasureOnly = false;
+    params.ScaleImages = false;
+    params.IgnoreTextColors = false;
+    params.WordWrap = true;
+    params.ImageScale = 1.0;
+    params.AnchorColor = clBlue;
+    params.HoverBackColor = clNone;
+    params.HoverFontColor = clNone;
+    params.ShadowColor = clGray;
+    params.PictureCache = pictureCache_.get();
+    params.PictureContainer = pictureContainer_.Get();
+    params.FileIcons = &SystemFileIcons();
+    return params;
+}
+
+void THTMLPopupWindow::Paint(Canvas& canvas) {
+    const TSize size{Width(), Height()};
+    if (shadeEnable_) {
+        DrawShading(canvas, size, shadeStartColor_, shadeEndColor_, shadeDirection_ == sdHorizontal,
+                    shadeSteps_);
+    } else {
+        const TColor brushColor = canvas.BrushColor();
+        canvas.SetBrushColor(color_);
+        canvas.FillRect({0, 0, size.Width, size.Height});
+        canvas.SetBrushColor(brushColor);
+    }
+    if (borderSize_ == 0)
+        DrawThinFrame(canvas, {0, 0, size.Width, size.Height}, cl3DLight, cl3DDkShadow);
+    else
+        DrawFrameBand(canvas, size, borderSize_);
+
+    RenderMarkupParams params = MarkupParams();
+    params.X = 0;
+    params.Y = 0;
+    params.HoverAnchor = hoverAnchor_;
+    params.HitTestOnly = false;
+    params.BlinkOn = true;
+    params.Hover = hover_;
+    RenderMarkupOutputs outputs;
+    canvas.SetFont(font_);
+    RenderMarkup(canvas, text_, params, outputs);
+}
+
+bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
+    RenderMarkupParams params = MarkupParams();
+    params.X = x;
+    params.Y = y;
+    params.HoverAnchor = -1;
+    params.HitTestOnly = true;
+    params.BlinkOn = false;
+    params.Hover = false;
+    // Nothing is drawn: the layout only needs the window's fonts and resolution.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QtCanvas canvas(scratch);
+    canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
+    canvas.SetFont(font_);
+    return RenderMarkup(canvas, text_, params, outputs);
+}
+
+void THTMLPopupWindow::TrackMouse(int x, int y) {
+    RenderMarkupOutputs outputs;
+    const bool onAnchor = HitTest(x, y, outputs);
+    const std::string target = onAnchor ? outputs.AnchorAtPoint : std::string();
+    if (!target.empty()) {
+        setCursor(Qt::PointingHandCursor);
+        if (hoverAnchor_ != outputs.AnchorIndexAtPoint && hover_) {
+            // Straight from one anchor onto the next: the one left loses its
+            // underline too.
+            if (hoverAnchor_ != -1) InvalidateRect(hoverAnchorRect_);
+            InvalidateRect(outputs.AnchorRectAtPoint);
+        }
+        hoverAnchor_ = outputs.AnchorIndexAtPoint;
+        hoverAnchorRect_ = outputs.AnchorRectAtPoint;
+    } else {
+        setCursor(Qt::ArrowCursor);
+        if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
+        hoverAnchor_ = -1;
+    }
+}
+
+void THTMLPopupWindow::ClickAt(int x, int y) {
+    RenderMarkupOutputs outputs;
+    if (HitTest(x, y, outputs) && onAnchorClick_) {
+        // The handler may rebind the event or destroy this window (with its owner):
+        // call a copy and look whether the window is still there afterwards.
+        const TAnchorClickEvent handler = onAnchorClick_;
+        const TComponentRef<THTMLPopupWindow> self(this);
+        handler(this, outputs.AnchorAtPoint);
+        if (!self) return;
+    }
+    ReturnActivation();
+    if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
+}
+
+void THTMLPopupWindow::InvalidateRect(const TRect& rect) {
+    if (rect.Width() > 0 && rect.Height() > 0)
+        update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+}
+
+void THTMLPopupWindow::ReturnActivation() {
+    if (parentWindow_) parentWindow_->window()->activateWindow();
+}
+
+void THTMLPopupWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    RunGuarded([&] {
+        QtCanvas canvas(painter);
+        canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
+        Paint(canvas);
+    });
+}
+
+void THTMLPopupWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    RunGuarded([&] { TrackMouse(point.x(), point.y()); });
+}
+
+void THTMLPopupWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    RunGuarded([&] { ClickAt(point.x(), point.y()); });
+}
+
+}  // namespace htmlpopup

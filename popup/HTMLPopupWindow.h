@@ -1,0 +1,148 @@
+// The window that shows a popup's marked-up text: a borderless top-level window
+// that paints a plain or shaded background, a frame and the text, tracks the
+// anchor under the mouse (hand cursor, the hovered anchor underlined) and reports
+// a click on an anchor through OnAnchorClick. It does not place or show itself:
+// THTMLPopup creates it, copies every setting into it, places it and shows it.
+//
+// The window is a tool window without decoration, owned by (transient for) the
+// window of its ParentWindow: no title bar, no taskbar entry, kept above its
+// owner window but not above other programs, shown without taking the
+// activation. It never takes the keyboard focus: a mouse press on it stands for
+// the click that activates the original hint window, and after reporting the
+// anchor under the pointer it hands the activation (back) to its owner window.
+//
+// As a component it is owned by the popup's owner, not by the popup, so it
+// outlives a destroyed popup. Its references to the image list, the picture
+// container and, through its event, the popup empty themselves when those are
+// destroyed, so it never calls into them afterwards. A failure while it paints,
+// tracks the mouse or handles a click is reported (ErrorReporting.h) and the rest
+// of that handler is skipped.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Component.h"
+#include "PopupTypes.h"
+#include "RenderMarkup.h"
+#include "Types.h"
+
+namespace htmlpopup {
+
+class Canvas;
+class THTMLPictureCache;
+class TImageList;
+class TPictureContainer;
+
+class THTMLPopupWindow : public QWidget, public TComponent {
+    Q_OBJECT
+
+public:
+    explicit THTMLPopupWindow(TComponent* owner);
+    ~THTMLPopupWindow() override;
+
+    // Width of the frame band in pixels; 0 draws the thin 3D edge instead.
+    int BorderSize() const { return borderSize_; }
+    void SetBorderSize(int value) { borderSize_ = value; }
+    // Background when shading is off (a system colour is turned into RGB).
+    TColor Color() const { return color_; }
+    void SetColor(TColor value) { color_ = value; }
+    TImageList* Images() const;
+    void SetImages(TImageList* value);
+    bool ShadeEnable() const { return shadeEnable_; }
+    void SetShadeEnable(bool value) { shadeEnable_ = value; }
+    TColor ShadeStartColor() const { return shadeStartColor_; }
+    void SetShadeStartColor(TColor value) { shadeStartColor_ = value; }
+    TColor ShadeEndColor() const { return shadeEndColor_; }
+    void SetShadeEndColor(TColor value) { shadeEndColor_ = value; }
+    int ShadeSteps() const { return shadeSteps_; }
+    void SetShadeSteps(int value) { shadeSteps_ = value; }
+    TShadeDirection ShadeDirection() const { return shadeDirection_; }
+    void SetShadeDirection(TShadeDirection value) { shadeDirection_ = value; }
+    // True: only the anchor under the mouse is underlined. Writing it also forgets
+    // that anchor (no repaint).
+    bool Hover() const { return hover_; }
+    void SetHover(bool value);
+    TPictureContainer* PictureContainer() const;
+    void SetPictureContainer(TPictureContainer* value);
+    // Raised with Sender = this window and the clicked anchor's target.
+    const TAnchorClickEvent& OnAnchorClick() const { return onAnchorClick_; }
+    void SetOnAnchorClick(TAnchorClickEvent handler) { onAnchorClick_ = std::move(handler); }
+
+    // The marked-up text (Windows-1252) and the font it starts in.
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& value) { text_ = value; }
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& value) { font_ = value; }
+
+    // Place and size on the screen; the window has no frame, so these are also the
+    // client area's.
+    int Left() const { return geometry().x(); }
+    int Top() const { return geometry().y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int value) { move(value, Top()); }
+    void SetTop(int value) { move(Left(), value); }
+    void SetWidth(int value) { resize(value, Height()); }
+    void SetHeight(int value) { resize(Width(), value); }
+    // Showing never activates the window.
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool value) { setVisible(value); }
+
+    // The window that owns this one (its top-level window is used): kept above it,
+    // and given the activation after a click. None: a window without owner.
+    QWidget* ParentWindow() const { return parentWindow_; }
+    void SetParentWindow(QWidget* window);
+
+    // The anchor under the mouse, counted from 1 (-1: none), and its rectangle.
+    int HoverAnchor() const { return hoverAnchor_; }
+    TRect HoverAnchorRect() const { return hoverAnchorRect_; }
+
+    // The rectangle the text is laid out in, in client coordinates.
+    TRect TextRect() const;
+
+    // The steps behind the event handlers, for a caller that has a point in client
+    // coordinates: the mouse moved there; the window was clicked there. Failures
+    // pass to the caller.
+    void TrackMouse(int x, int y);
+    void ClickAt(int x, int y);
+    // Draws the whole client area on `canvas`.
+    void Paint(Canvas& canvas);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    RenderMarkupParams MarkupParams() const;
+    // Lays out the text with HitTestOnly for the point; true when it is on an anchor.
+    bool HitTest(int x, int y, RenderMarkupOutputs& outputs);
+    void InvalidateRect(const TRect& rect);
+    void ReturnActivation();
+
+    int borderSize_ = 0;
+    TColor color_ = 0;
+    TComponentRef<TImageList> images_;
+    bool shadeEnable_ = false;
+    TColor shadeStartColor_ = 0;
+    TColor shadeEndColor_ = 0;
+    int shadeSteps_ = 0;
+    TShadeDirection shadeDirection_ = sdHorizontal;
+    bool hover_ = true;
+    TComponentRef<TPictureContainer> pictureContainer_;
+    TAnchorClickEvent onAnchorClick_;
+
+    std::string text_;
+    TFont font_;
+    QPointer<QWidget> parentWindow_;
+
+    std::unique_ptr<THTMLPictureCache> pictureCache_;
+    int hoverAnchor_ = -1;
+    TRect hoverAnchorRect_;
+};
+
+}  // namespace htmlpopup

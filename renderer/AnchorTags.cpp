@@ -1,0 +1,139 @@
+#include "AnchorTags.h"
+
+#include "CanvasState.h"
+#include "TextHelpers.h"
+
+namespace htmlpopup {
+
+namespace {
+
+bool IsHovered(const RenderContext& context) {
+    return context.Params.Hover && context.Params.HoverAnchor == context.Outputs.AnchorCount;
+}
+
+// The focus anchor is counted from 0; -1 (none) matches no anchor, also before the
+// first one, where the count minus one is -1 as well.
+bool IsFocusAnchor(const RenderContext& context) {
+    return context.Params.FocusAnchor >= 0 &&
+           context.Params.FocusAnchor == context.Outputs.AnchorCount - 1;
+}
+
+void Decorate(RenderContext& context) {
+    Canvas& canvas = context.Target;
+    const RenderMarkupParams& params = context.Params;
+    SetFontStyle(canvas, &TFontStyles::Underline, true);
+    if (params.HoverBackColor != clNone) {
+        context.SavedAnchorBack = BrushColorOrNone(canvas);
+        canvas.SetBrushColor(params.HoverBackColor);
+    }
+    if (params.HoverFontColor != clNone) SetFontColor(canvas, params.HoverFontColor);
+}
+
+void Undecorate(RenderContext& context) {
+    Canvas& canvas = context.Target;
+    const RenderMarkupParams& params = context.Params;
+    SetFontStyle(canvas, &TFontStyles::Underline, false);
+    if (params.HoverBackColor != clNone) RestoreBrushColor(canvas, context.SavedAnchorBack);
+    if (params.HoverFontColor != clNone) SetFontColor(canvas, params.HoverFontColor);
+}
+
+// Where the anchor lies on the line where its end is met; it starts at that
+// line's left edge when it began on an earlier line.
+void RecordAnchorAtPoint(RenderContext& context) {
+    TRect& extent = context.AnchorExtent;
+    extent.Bottom = context.TextBottom;
+    extent.Right = context.LineRect.Left + context.LineWidth;
+    if (extent.Top != context.LineRect.Top) {
+        extent.Left = context.LineRect.Left;
+        extent.Top = context.LineRect.Top;
+    }
+    context.Outputs.AnchorRectAtPoint = extent;
+    context.Outputs.AnchorIndexAtPoint = context.Outputs.AnchorCount;
+    context.PointInAnchor = false;
+}
+
+void CloseFocusRect(RenderContext& context) {
+    TRect& focus = context.FocusRect;
+    focus.Right = context.RunRect.Left;
+    focus.Bottom = context.TextBottom - context.TextOffset;
+    focus.Top = focus.Bottom - context.Target.TextHeight("gh");
+    focus.Left -= 1;
+    focus.Right += 1;
+    if (context.Drawing()) context.Target.DrawFocusRect(focus);
+}
+
+}  // namespace
+
+bool AnchorDecorated(const RenderContext& context) {
+    return !context.Params.Hover || context.Params.HoverAnchor == context.Outputs.AnchorCount;
+}
+
+void OpenAnchor(RenderContext& context, const std::string& tagText) {
+    const RenderMarkupParams& params = context.Params;
+    if (params.FocusAnchor == context.Outputs.AnchorCount && context.Drawing()) {
+        context.FocusRect.Left = context.RunRect.Left;
+        context.FocusRect.Top = context.LineRect.Top;
+    }
+    context.Outputs.AnchorCount += 1;
+    if (AnchorDecorated(context) && context.Drawing()) Decorate(context);
+    if (!params.IgnoreTextColors && !(IsHovered(context) && params.HoverFontColor != clNone))
+        SetFontColor(context.Target, params.AnchorColor);
+    // The first quoted value is the target, whatever the attribute is called.
+    context.AnchorTarget = QuotedValue(tagText, 2);
+    context.InsideAnchor = true;
+    context.AnchorExtent.Left = context.LineRect.Left + context.LineWidth;
+    context.AnchorExtent.Top = context.LineRect.Top;
+}
+
+void CloseAnchor(RenderContext& context) {
+    if (AnchorDecorated(context) && context.Drawing()) Undecorate(context);
+    // The colour in force before the anchor is not restored.
+    if (!context.Params.IgnoreTextColors) SetFontColor(context.Target, context.BaseFont.Color);
+    context.InsideAnchor = false;
+    if (context.PointInAnchor) RecordAnchorAtPoint(context);
+    if (IsFocusAnchor(context)) CloseFocusRect(context);
+}
+
+void TestTextRunAnchor(RenderContext& context, int runWidth) {
+    if (!context.InsideAnchor) return;
+    const int x = context.Params.X - context.LineRect.Left;
+    if (x < context.LineWidth || x > context.LineWidth + runWidth) return;
+    context.OnAnchorText = true;
+    // On the line's top row the point counts for the flag only.
+    if (context.Params.Y > context.LineRect.Top) {
+        context.Outputs.AnchorAtPoint = context.AnchorTarget;
+        context.PointInAnchor = true;
+    }
+}
+
+void TestImageAnchor(RenderContext& context, int width, int height) {
+    if (!context.InsideAnchor) return;
+    const int x = context.Params.X - context.LineRect.Left;
+    const int y = context.Params.Y;
+    const int top = context.LineRect.Top;
+    if (context.LineWidth < x && x < context.LineWidth + width && top < y && y < top + height) {
+        context.OnAnchorImage = true;
+        context.Outputs.AnchorAtPoint = context.AnchorTarget;
+        context.ImageAtPoint = context.ImageCounter;
+    }
+}
+
+void NoteFocusAnchorTarget(RenderContext& context) {
+    if (context.InsideAnchor && IsFocusAnchor(context))
+        context.Outputs.FocusAnchorTarget = context.AnchorTarget;
+}
+
+void CloseFocusRectAtLineEnd(RenderContext& context) {
+    if (!context.InsideAnchor || !IsFocusAnchor(context) || !context.Drawing()) return;
+    TRect& focus = context.FocusRect;
+    focus.Right = context.RunRect.Left;
+    focus.Bottom = context.RunRect.Bottom;
+    focus.Left -= 1;
+    focus.Right += 1;
+    context.Target.DrawFocusRect(focus);
+    // The anchor's part on the next line is framed from there.
+    focus.Left = context.LineRect.Left + 1;
+    focus.Top = focus.Bottom;
+}
+
+}  // namespace htmlpopup

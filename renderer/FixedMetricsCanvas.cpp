@@ -1,0 +1,167 @@
+#include "FixedMetricsCanvas.h"
+
+#include <cstdlib>
+
+namespace htmlpopup {
+
+FixedMetricsCanvas::FixedMetricsCanvas(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch) {}
+
+int FixedMetricsCanvas::PixelHeight(const TFont& font) {
+    return MulDiv(std::abs(font.Size), 96, 72);
+}
+
+int FixedMetricsCanvas::CharWidth(const TFont& font) {
+    return (PixelHeight(font) + 1) / 2;
+}
+
+std::string FixedMetricsCanvas::ShownText(const std::string& text, unsigned flags) {
+    if ((flags & TextFlag::NoPrefix) != 0) return text;
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            shown += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+            shown += '&';
+            ++i;
+        }
+        // A single "&" only underlines what follows.
+    }
+    return shown;
+}
+
+int FixedMetricsCanvas::RunWidth(const std::string& shown) const {
+    const int charWidth = CharWidth(font_);
+    const int tabWidth = 8 * charWidth;
+    int width = 0;
+    for (const char c : shown) {
+        if (c == '\t' && tabWidth > 0) {
+            width = (width / tabWidth + 1) * tabWidth;
+        } else {
+            width += charWidth;
+        }
+    }
+    return width;
+}
+
+size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width) const {
+    // The longest front of the run that leaves room for "..." after it.
+    const int charWidth = CharWidth(font_);
+    const int tabWidth = 8 * charWidth;
+    int used = 0;
+    size_t keep = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        used = (shown[i] == '\t' && tabWidth > 0) ? (used / tabWidth + 1) * tabWidth
+                                                  : used + charWidth;
+        if (used + 3 * charWidth > width) break;
+        keep = i + 1;
+    }
+    return keep;
+}
+
+void FixedMetricsCanvas::SetFont(const TFont& font) {
+    font_ = font;
+    turned_ = false;  // as on the platform: a new font replaces a turned one
+}
+
+int FixedMetricsCanvas::TextHeight(const std::string& /*text*/) {
+    return PixelHeight(font_) + 2;
+}
+
+int FixedMetricsCanvas::TextWidth(const std::string& text) {
+    return static_cast<int>(text.size()) * CharWidth(font_);
+}
+
+TSize FixedMetricsCanvas::MeasureRun(const std::string& text, unsigned flags) {
+    std::string shown = ShownText(text, flags);
+    if ((flags & TextFlag::ExpandTabs) == 0) {
+        for (char& c : shown)
+            if (c == '\t') c = ' ';  // counted as one character
+    }
+    return TSize{RunWidth(shown), PixelHeight(font_) + 2};
+}
+
+void FixedMetricsCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
+    Record record = Make(Op::DrawRun, rect);
+    record.Text = text;
+    record.Flags = flags;
+    std::string shown = ShownText(text, flags);
+    if ((flags & TextFlag::EndEllipsis) != 0 && RunWidth(shown) > rect.Width()) {
+        shown = shown.substr(0, EllipsisPrefix(shown, rect.Width())) + "...";
+    }
+    record.Shown = shown;
+    Records.push_back(record);
+}
+
+void FixedMetricsCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
+    Record record = Make(Op::DrawPlainText, rect);
+    record.Text = text;
+    record.Shown = text;
+    Records.push_back(record);
+}
+
+void FixedMetricsCanvas::SetBrushColor(TColor color) {
+    brushColor_ = color;
+    brushClear_ = color == clNone;
+}
+
+void FixedMetricsCanvas::Rectangle(const TRect& rect) {
+    Records.push_back(Make(Op::Rectangle, rect));
+}
+
+void FixedMetricsCanvas::FillRect(const TRect& rect) {
+    Records.push_back(Make(Op::FillRect, rect));
+}
+
+void FixedMetricsCanvas::MoveTo(int x, int y) {
+    position_ = Point{x, y};
+    Record record = Make(Op::MoveTo, TRect{});
+    record.Points = {position_};
+    Records.push_back(record);
+}
+
+void FixedMetricsCanvas::LineTo(int x, int y) {
+    Record record = Make(Op::LineTo, TRect{});
+    record.Points = {position_, Point{x, y}};
+    Records.push_back(record);
+    position_ = Point{x, y};
+}
+
+void FixedMetricsCanvas::DrawFocusRect(const TRect& rect) {
+    Records.push_back(Make(Op::DrawFocusRect, rect));
+}
+
+void FixedMetricsCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
+    Record record = Make(Op::DrawBitmap, rect);
+    record.BitmapSize = TSize{bitmap.Width, bitmap.Height};
+    record.BitmapTransparent = transparent;
+    Records.push_back(record);
+}
+
+void FixedMetricsCanvas::SetClipRect(const TRect& rect) {
+    clipped_ = true;
+    clip_ = rect;
+}
+
+void FixedMetricsCanvas::SelectTurnedFont(int angleDegrees) {
+    turned_ = true;
+    turnAngle_ = angleDegrees;
+}
+
+FixedMetricsCanvas::Record FixedMetricsCanvas::Make(Op kind, const TRect& rect) const {
+    Record record;
+    record.Kind = kind;
+    record.Rect = rect;
+    record.Font = font_;
+    record.Turned = turned_;
+    record.TurnAngle = turned_ ? turnAngle_ : 0;
+    record.BrushColor = brushColor_;
+    record.BrushClear = brushClear_;
+    record.PenColor = penColor_;
+    record.PenWidth = penWidth_;
+    record.Clipped = clipped_;
+    record.Clip = clip_;
+    return record;
+}
+
+}  // namespace htmlpopup

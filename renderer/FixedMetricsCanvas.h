@@ -1,0 +1,127 @@
+// A canvas with fixed, font-independent metrics that draws nothing and records what
+// it is asked to draw. Layout on it is the same on every machine, so tests (and the
+// render tool's "--metrics fixed") can state exact positions and check every
+// operation against the canvas state it was made in.
+//
+// Metrics: a font of S points is h = MulDiv(|S|, 96, 72) pixels high whatever the
+// pixels per inch (so layout numbers stay fixed when only the resolution changes);
+// the text height of any string, and the height of a measured run, is h + 2; every
+// shown character is (h + 1) / 2 pixels wide, whatever the style. In runs "&&"
+// shows as one "&", a single "&" is not shown (without TextFlag::NoPrefix), and
+// with TextFlag::ExpandTabs a tab advances to the next multiple of eight character
+// widths from the run's start. TextWidth counts every byte.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace htmlpopup {
+
+class FixedMetricsCanvas : public Canvas {
+public:
+    enum class Op {
+        DrawRun,
+        DrawPlainText,
+        Rectangle,
+        FillRect,
+        MoveTo,
+        LineTo,
+        DrawFocusRect,
+        DrawBitmap,
+    };
+
+    struct Point {
+        int X = 0;
+        int Y = 0;
+        bool operator==(const Point& other) const { return X == other.X && Y == other.Y; }
+    };
+
+    // One drawing operation with the canvas state it was made in.
+    struct Record {
+        Op Kind = Op::DrawRun;
+        std::string Text;    // as given
+        std::string Shown;   // runs: the characters that show, "..." when cut
+        unsigned Flags = 0;  // runs: the text flags
+        TRect Rect;          // the rectangle given (or the bitmap's target)
+        TFont Font;
+        bool Turned = false;  // a turned font was selected
+        int TurnAngle = 0;
+        TColor BrushColor = clWhite;
+        bool BrushClear = false;
+        TColor PenColor = clBlack;
+        int PenWidth = 1;
+        std::vector<Point> Points;  // MoveTo: the point; LineTo: from and to
+        TSize BitmapSize;
+        bool BitmapTransparent = true;
+        bool Clipped = false;
+        TRect Clip;
+    };
+
+    explicit FixedMetricsCanvas(int pixelsPerInch = 96);
+
+    std::vector<Record> Records;
+
+    void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+
+    // The metrics of a font, as the class comment gives them.
+    static int PixelHeight(const TFont& font);
+    static int CharWidth(const TFont& font);
+    // The characters a run shows (prefix and tabs resolved, tab as "\t").
+    static std::string ShownText(const std::string& text, unsigned flags);
+
+    // Canvas.
+    TFont Font() const override { return font_; }
+    void SetFont(const TFont& font) override;
+    int TextHeight(const std::string& text) override;
+    int TextWidth(const std::string& text) override;
+    void DrawRun(const std::string& text, const TRect& rect, unsigned flags) override;
+    TSize MeasureRun(const std::string& text, unsigned flags) override;
+    void DrawPlainText(const std::string& text, const TRect& rect) override;
+    TColor BrushColor() const override { return brushColor_; }
+    bool BrushClear() const override { return brushClear_; }
+    void SetBrushColor(TColor color) override;
+    void SetBrushClear() override { brushClear_ = true; }
+    TColor PenColor() const override { return penColor_; }
+    void SetPenColor(TColor color) override { penColor_ = color; }
+    int PenWidth() const override { return penWidth_; }
+    void SetPenWidth(int width) override { penWidth_ = width; }
+    void Rectangle(const TRect& rect) override;
+    void FillRect(const TRect& rect) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void DrawFocusRect(const TRect& rect) override;
+    void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
+    void SetClipRect(const TRect& rect) override;
+    void ClearClip() override { clipped_ = false; }
+    int PixelsPerInchX() const override { return pixelsPerInch_; }
+    int PixelsPerInchY() const override { return pixelsPerInch_; }
+    void SelectTurnedFont(int angleDegrees) override;
+    void RestoreDeviceFont() override { turned_ = false; }
+
+    // The state as it is now; convenient for checks after a rendering.
+    bool Turned() const { return turned_; }
+    Point PenPosition() const { return position_; }
+
+private:
+    Record Make(Op kind, const TRect& rect) const;
+    // Width of the shown characters with tab stops counted from the run's start.
+    int RunWidth(const std::string& shown) const;
+    // How many shown characters stay in front of the "..." of a cut run.
+    size_t EllipsisPrefix(const std::string& shown, int width) const;
+
+    int pixelsPerInch_;
+    TFont font_;
+    bool turned_ = false;
+    int turnAngle_ = 0;
+    TColor brushColor_ = clWhite;
+    bool brushClear_ = false;
+    TColor penColor_ = clBlack;
+    int penWidth_ = 1;
+    Point position_;
+    bool clipped_ = false;
+    TRect clip_;
+};
+
+}  // namespace htmlpopup

@@ -1,0 +1,16 @@
+// Reading a tag at the front of the markup: whether it opens or closes, which tag
+// its leading letters name, and taking it off the line. Each family of tags has
+// its handlers in a file of its own (text style, paragraph and list, anchors,
+// images and backgrounds); this file only dispatches to them.
+#pragma once
+
+#include "MarkupText.h"
+#include "RenderContext.h"
+
+namespace htmlpopup {
+
+// Runs the tag at the front of `markup`, if there is one and the line goes on, and
+// takes it onto the line (a tag without ">" takes the rest of the markup with it).
+void HandleTagAtFront(RenderContext& context, MarkupText& markup);
+
+}  // namespace htmlpopup

@@ -1,0 +1,41 @@
+// The markup still to be laid out, read from the front. Lines and chunks are taken
+// off its front again and again, so it keeps an offset into the text instead of
+// erasing (which would copy the rest each time), and it remembers where the next
+// "<" and the next space lie so that finding a chunk does not rescan the rest of a
+// long text for every word.
+#pragma once
+
+#include <string>
+
+namespace htmlpopup {
+
+class MarkupText {
+public:
+    explicit MarkupText(std::string text = {}) : text_(std::move(text)) {}
+
+    bool Empty() const { return start_ >= text_.size(); }
+    size_t Size() const { return text_.size() - start_; }
+    // The byte at index i of what is left (i < Size()).
+    char At(size_t i) const { return text_[start_ + i]; }
+    std::string Front(size_t count) const { return text_.substr(start_, count); }
+    std::string Rest() const { return text_.substr(start_); }
+
+    // Index, in what is left, of the next "<", of the next space and of the next
+    // ">"; npos when there is none.
+    size_t NextTagStart() { return NextOf('<', tagCache_); }
+    size_t NextSpace() { return NextOf(' ', spaceCache_); }
+    size_t Find(char c) const;
+
+    void Skip(size_t count) { start_ = count >= Size() ? text_.size() : start_ + count; }
+    void Clear() { start_ = text_.size(); }
+
+private:
+    size_t NextOf(char c, size_t& cache);
+
+    std::string text_;
+    size_t start_ = 0;
+    size_t tagCache_ = std::string::npos - 1;  // absolute; npos - 1: not searched yet
+    size_t spaceCache_ = std::string::npos - 1;
+};
+
+}  // namespace htmlpopup

@@ -1,0 +1,66 @@
+#include "RenderMarkupCore.h"
+
+#include <algorithm>
+
+#include "AnchorTags.h"
+#include "MarkupTags.h"
+#include "TextRuns.h"
+
+namespace htmlpopup {
+
+namespace {
+
+void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly) {
+    context.LineRect = lineRect;
+    context.MeasuringOnly = measuringOnly;
+    context.LineWidth = 0;
+    context.LineText.clear();
+    context.OnAnchorText = false;
+    context.OnAnchorImage = false;
+    context.LineEnded = false;
+    context.Overflow = false;
+    context.ListItemSeen = false;
+    context.TrailingSpaceWidth = 0;
+    context.LineTextSoFar.clear();
+    context.TextBottom = lineRect.Bottom - context.SubscriptExtra;
+    context.RunRect = TRect{lineRect.Left, lineRect.Top, lineRect.Right, context.TextBottom};
+
+    if (context.ParagraphBackground && context.Drawing()) {
+        // A paragraph background goes on under every line until its closing tag.
+        Canvas& canvas = context.Target;
+        canvas.SetPenColor(canvas.BrushColor());
+        canvas.Rectangle(TRect{context.Params.Rect.Left, lineRect.Top, context.Params.Rect.Right,
+                               lineRect.Top + context.LineHeight});
+    }
+}
+
+// The length of the next chunk: the text before the next "<", or (when words
+// wrap) up to and including the next space when that comes first, or all.
+size_t NextChunkLength(const RenderContext& context, MarkupText& markup) {
+    const size_t tag = markup.NextTagStart();
+    const size_t space = context.Params.WordWrap ? markup.NextSpace() : std::string::npos;
+    if (tag != std::string::npos && (space == std::string::npos || space > tag)) return tag;
+    if (space != std::string::npos) return space + 1;
+    return markup.Size();
+}
+
+void EndPass(RenderContext& context) {
+    context.LineWidth -= context.TrailingSpaceWidth;  // a space that ends the line takes no room
+    context.Outputs.MaxLineWidth = std::max(context.Outputs.MaxLineWidth, context.LineWidth);
+    CloseFocusRectAtLineEnd(context);
+}
+
+}  // namespace
+
+void RenderMarkupCore(RenderContext& context, MarkupText& markup, const TRect& lineRect,
+                      bool measuringOnly) {
+    StartPass(context, lineRect, measuringOnly);
+    while (!markup.Empty() && !context.LineEnded && !context.Overflow) {
+        const size_t chunk = NextChunkLength(context, markup);
+        if (chunk > 0) LayOutTextRun(context, markup, chunk);
+        HandleTagAtFront(context, markup);
+    }
+    EndPass(context);
+}
+
+}  // namespace htmlpopup

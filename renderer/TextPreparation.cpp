@@ -1,0 +1,126 @@
+#include "TextPreparation.h"
+
+#include <cstring>
+
+namespace htmlpopup {
+
+namespace {
+
+struct Reference {
+    const char* Name;  // lower case
+    const char* Text;  // what it becomes
+};
+
+constexpr Reference kEntryReferences[] = {
+    {"&amp;", "&&"},      {"&quot;", "\""},    {"&sect;", "\xA7"},
+    {"&permil;", "\x89"}, {"&reg;", "\xAE"},   {"&copy;", "\xA9"},
+    {"&para;", "\xB6"},   {"&trade;", "\x99"}, {"&euro;", "\x80"},
+};
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool MatchesNoCase(const std::string& text, size_t at, const char* name) {
+    const size_t length = std::strlen(name);
+    if (at + length > text.size()) return false;
+    for (size_t k = 0; k < length; ++k)
+        if (LowerAscii(text[at + k]) != name[k]) return false;
+    return true;
+}
+
+const Reference* EntryReferenceAt(const std::string& text, size_t at) {
+    for (const Reference& reference : kEntryReferences)
+        if (MatchesNoCase(text, at, reference.Name)) return &reference;
+    return nullptr;
+}
+
+// Replaces, left to right, every occurrence (any case) of `name` that starts at or
+// before the last occurrence of its exact lower-case form.
+std::string ReplaceUpToLastExact(const std::string& text, const char* name, char replacement) {
+    const size_t lastExact = text.rfind(name);
+    if (lastExact == std::string::npos) return text;
+    const size_t length = std::strlen(name);
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (i <= lastExact && text[i] == '&' && MatchesNoCase(text, i, name)) {
+            out += replacement;
+            i += length;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Sweeping the table until nothing changes gives one result whatever order the
+// references are replaced in: every reference starts with its only "&", so two
+// occurrences never overlap, and a replacement can only start a new reference at
+// the second "&" of "&&". One pass from the left that reads that "&" again with
+// what follows it therefore reaches the same text in linear time.
+std::string ReplaceCharacterReferences(std::string text) {
+    if (text.find('&') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t amp = text.find('&', i);
+        if (amp == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        out.append(text, i, amp - i);
+        i = amp;
+        const Reference* reference = EntryReferenceAt(text, i);
+        if (reference == nullptr) {
+            out += '&';
+            ++i;
+        } else if (reference == &kEntryReferences[0]) {
+            // "&amp;" becomes "&&": keep the first, and read the second in place
+            // of the ";" together with what follows.
+            out += '&';
+            i += std::strlen(reference->Name) - 1;
+            text[i] = '&';
+        } else {
+            out += reference->Text;
+            i += std::strlen(reference->Name);
+        }
+    }
+    return out;
+}
+
+std::string UnwrapHashTag(const std::string& text) {
+    const size_t marker = text.find("<#");
+    if (marker == std::string::npos) return text;
+    std::string rest = text.substr(marker + 1);
+    const size_t close = rest.find('>');
+    if (close != std::string::npos) rest.erase(close, 1);
+    return text.substr(0, marker) + rest;
+}
+
+std::string FlattenLineBreaks(const std::string& text, bool breakTags) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') continue;
+        if (c == '\r') {
+            if (breakTags) out += "<BR>";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string ReplaceRunReferences(std::string run) {
+    if (run.find('&') == std::string::npos) return run;
+    run = ReplaceUpToLastExact(run, "&nbsp;", ' ');
+    run = ReplaceUpToLastExact(run, "&lt;", '<');
+    return ReplaceUpToLastExact(run, "&gt;", '>');
+}
+
+}  // namespace htmlpopup

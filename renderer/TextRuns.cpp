@@ -1,0 +1,116 @@
+#include "TextRuns.h"
+
+#include <algorithm>
+#include <string>
+
+#include "AnchorTags.h"
+#include "CanvasState.h"
+#include "TextPreparation.h"
+
+namespace htmlpopup {
+
+namespace {
+
+void RaiseLineMetrics(RenderContext& context, const std::string& run) {
+    const int height = context.Target.TextHeight(run);
+    if (context.Subscript) context.SubscriptExtra = std::max(context.SubscriptExtra, height / 4);
+    if (context.Superscript)
+        context.SuperscriptExtra = std::max(context.SuperscriptExtra, height / 4);
+    context.LineHeight = std::max(context.LineHeight, height);
+}
+
+void TakeChunk(RenderContext& context, MarkupText& markup, size_t length) {
+    context.LineText += markup.Front(length);
+    markup.Skip(length);
+}
+
+int MeasureRun(RenderContext& context, const std::string& run) {
+    context.RunRect = TRect{context.LineRect.Left, context.LineRect.Top, context.LineRect.Right,
+                            context.TextBottom};
+    const int width = context.Target.MeasureRun(run, context.TextFlags).Width;
+    TestTextRunAnchor(context, width);
+    context.LineWidth += width;
+    return width;
+}
+
+void DrawRun(RenderContext& context, const std::string& run) {
+    Canvas& canvas = context.Target;
+    TRect& rect = context.RunRect;
+    rect.Bottom = context.TextBottom - context.TextOffset;
+    if (context.Superscript) rect.Bottom -= context.SuperscriptExtra;
+    if (context.Subscript) rect.Bottom += context.SubscriptExtra;
+
+    if (context.Shadow) {
+        const int offset = context.Params.ShadowOffset;
+        const TColor color = canvas.Font().Color;
+        SetFontColor(canvas, context.Params.ShadowColor);
+        canvas.DrawRun(
+            run,
+            TRect{rect.Left + offset, rect.Top + offset, rect.Right + offset, rect.Bottom + offset},
+            context.TextFlags);
+        SetFontColor(canvas, color);
+    }
+    canvas.DrawRun(run, rect, context.TextFlags);
+    const int right = rect.Left + canvas.MeasureRun(run, context.TextFlags).Width;
+    if (context.InsideAnchor) NoteFocusAnchorTarget(context);
+    if (context.ErrorMark) DrawErrorMark(context, rect.Left, right);
+    rect = TRect{right, context.LineRect.Top, context.LineRect.Right, context.TextBottom};
+}
+
+bool RunFits(const RenderContext& context, int width) {
+    const int available = context.LineRect.Right - context.LineRect.Left;
+    if (context.LineWidth < available || width >= available) return true;
+    // A word that tags split goes on where it is: a word is never broken there.
+    const std::string& soFar = context.LineTextSoFar;
+    return !soFar.empty() && soFar.back() != ' ';
+}
+
+}  // namespace
+
+void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
+    const std::string run = ReplaceRunReferences(markup.Front(length));
+    RaiseLineMetrics(context, run);
+    context.Outputs.PlainText += run;
+    if (context.Hidden) {
+        TakeChunk(context, markup, length);
+        return;
+    }
+
+    int width = 0;  // a drawing pass adds nothing to the line's width
+    if (context.MeasuringOnly) {
+        width = MeasureRun(context, run);
+    } else {
+        DrawRun(context, run);
+    }
+
+    const bool fits = RunFits(context, width);
+    context.LineTextSoFar += run;
+    if (fits || !context.Params.WordWrap) {
+        TakeChunk(context, markup, length);
+        // Without wrapping a run that does not fit is cut off with an ellipsis and
+        // ends the text.
+        if (!fits && context.MeasuringOnly) markup.Clear();
+        context.TrailingSpaceWidth =
+            (!run.empty() && run.back() == ' ') ? context.Target.TextWidth(" ") : 0;
+    } else {
+        context.LineEnded = true;
+        context.LineWidth -= width;
+    }
+}
+
+void DrawErrorMark(RenderContext& context, int left, int right) {
+    Canvas& canvas = context.Target;
+    canvas.SetPenColor(clRed);
+    canvas.SetPenWidth(1);
+    const int base = context.TextBottom - 1;
+    int x = left - left % 2;  // rounded toward zero to an even column
+    int phase = (x % 4 == 0) ? 2 : 0;
+    canvas.MoveTo(x, base + phase);
+    while (x < right) {
+        phase = 2 - phase;
+        canvas.LineTo(x + 2, base + phase);
+        x += 2;
+    }
+}
+
+}  // namespace htmlpopup

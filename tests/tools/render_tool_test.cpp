@@ -1,0 +1,263 @@
+// htmlpopup-render run as a program on the demo popup's text: the trace and the
+// final report on the fixed-metrics canvas, hit testing, the pixels it draws on
+// the Qt canvas, and its refusals of bad command lines.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QRegion>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kTool = QStringLiteral(HTMLPOPUP_RENDER_TOOL);
+const QString kDemo = QStringLiteral(HTMLPOPUP_SOURCE_DIR "/tools/samples/demo.htm");
+const QString kDemoAddress = QStringLiteral("https://example.com/htmlpopup/tags");
+// The demo popup's text rectangle: 150 x 150 pixels inside an 8-pixel frame.
+const QStringList kDemoRect = {QStringLiteral("--rect"), QStringLiteral("14,10,138,134")};
+
+struct ToolRun {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+    std::vector<QJsonObject> Lines;  // every line of standard output, parsed
+
+    const QJsonObject& Report() const { return Lines.back(); }
+    std::vector<QJsonObject> Texts() const {
+        std::vector<QJsonObject> texts;
+        for (const QJsonObject& line : Lines) {
+            if (line.value("op").toString() == "text") texts.push_back(line);
+        }
+        return texts;
+    }
+    // The first run drawn with this text.
+    QJsonObject Text(const QString& text) const {
+        for (const QJsonObject& line : Texts()) {
+            if (line.value("text").toString() == text) return line;
+        }
+        return {};
+    }
+};
+
+ToolRun RunTool(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(kTool, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000)) << "the tool did not finish";
+    ToolRun run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    for (const QByteArray& line : run.Out.split('\n')) {
+        if (line.isEmpty()) continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+        EXPECT_TRUE(document.isObject()) << line.constData();
+        run.Lines.push_back(document.object());
+    }
+    return run;
+}
+
+QRect RectOf(const QJsonObject& op) {
+    const QJsonArray r = op.value("rect").toArray();
+    return QRect(QPoint(r[0].toInt(), r[1].toInt()), QPoint(r[2].toInt() - 1, r[3].toInt() - 1));
+}
+
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) count += test(image.pixel(x, y));
+    }
+    return count;
+}
+
+bool Red(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+bool Blue(QRgb p) {
+    return qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
+}
+bool Black(QRgb p) {
+    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+TEST(RenderTool, DemoTraceOnFixedMetricsShowsTheStyledRunsAndTheReport) {
+    const ToolRun run = RunTool(kDemoRect + QStringList{"--metrics", "fixed", "--trace", kDemo});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    ASSERT_GE(run.Lines.size(), 2u);
+
+    const QJsonObject more = run.Text("More ");
+    EXPECT_EQ(more.value("style").toString(), "b");
+    EXPECT_EQ(more.value("color").toInt(), 0);
+    EXPECT_EQ(more.value("font").toString(), "MS Sans Serif");
+    EXPECT_EQ(more.value("size").toInt(), 8);
+    EXPECT_TRUE(more.value("brush").isNull());
+    EXPECT_EQ(RectOf(more), QRect(QPoint(15, 23), QPoint(137, 35)));  // second line, 13 high
+
+    const QJsonObject red = run.Text("all ");
+    EXPECT_EQ(red.value("style").toString(), "b");
+    EXPECT_EQ(red.value("color").toInt(), 0x0000FF);
+
+    const QJsonObject anchor = run.Text("here");
+    EXPECT_EQ(anchor.value("color").toInt(), 0xFF0000);
+    EXPECT_EQ(anchor.value("style").toString(), "u") << "every anchor underlined without --hover";
+
+    const QJsonObject report = run.Report();
+    EXPECT_FALSE(report.contains("op"));
+    EXPECT_FALSE(report.value("result").toBool());
+    EXPECT_EQ(report.value("anchorCount").toInt(), 1);
+    EXPECT_EQ(report.value("anchorIndexAtPoint").toInt(), -1);
+    EXPECT_EQ(report.value("anchorRectAtPoint").toArray(), QJsonArray({0, 0, 0, 0}));
+    // 6-pixel characters on a 123-pixel line: "used is available." is the widest
+    // line; ten lines of 13 pixels.
+    EXPECT_EQ(report.value("maxLineWidth").toInt(), 108);
+    EXPECT_EQ(report.value("totalHeight").toInt(), 130);
+    EXPECT_TRUE(report.value("plainText").toString().contains("More help on all tags"));
+}
+
+TEST(RenderTool, HitTestOnTheAnchorGivesItsAddress) {
+    // Fixed metrics: "Click " is 36 pixels wide, "here" 24, on the sixth line.
+    const ToolRun hit = RunTool(kDemoRect + QStringList{"--metrics", "fixed", "--hit-test-only",
+                                                        "--trace", "--point", "60,80", kDemo});
+    ASSERT_EQ(hit.ExitCode, 0) << hit.Err.constData();
+    ASSERT_EQ(hit.Lines.size(), 1u) << "a hit test draws nothing";
+    EXPECT_TRUE(hit.Report().value("result").toBool());
+    EXPECT_EQ(hit.Report().value("anchorAtPoint").toString(), kDemoAddress);
+    EXPECT_EQ(hit.Report().value("anchorIndexAtPoint").toInt(), 1);
+
+    const ToolRun miss = RunTool(kDemoRect + QStringList{"--metrics", "fixed", "--hit-test-only",
+                                                         "--point", "20,80", kDemo});
+    EXPECT_FALSE(miss.Report().value("result").toBool());
+    EXPECT_EQ(miss.Report().value("anchorAtPoint").toString(), "");
+}
+
+TEST(RenderTool, HitTestOnTheQtCanvasFindsTheAnchorWhereItWasDrawn) {
+    const ToolRun drawn = RunTool(kDemoRect + QStringList{"--trace", kDemo});
+    ASSERT_EQ(drawn.ExitCode, 0) << drawn.Err.constData();
+    const QRect here = RectOf(drawn.Text("here"));
+    ASSERT_FALSE(here.isEmpty());
+    const QString point = QStringLiteral("%1,%2").arg(here.left() + 3).arg(here.bottom() - 4);
+
+    QFile file(kDemo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ToolRun hit =
+        RunTool(kDemoRect + QStringList{"--hit-test-only", "--point", point, "-"}, file.readAll());
+    ASSERT_EQ(hit.ExitCode, 0) << hit.Err.constData();
+    EXPECT_TRUE(hit.Report().value("result").toBool()) << point.toStdString();
+    EXPECT_EQ(hit.Report().value("anchorAtPoint").toString(), kDemoAddress);
+    const QJsonArray r = hit.Report().value("anchorRectAtPoint").toArray();
+    EXPECT_EQ(QRect(QPoint(r[0].toInt(), r[1].toInt()), QPoint(r[2].toInt() - 1, r[3].toInt() - 1))
+                  .contains(here.left() + 3, here.bottom() - 4),
+              true);
+}
+
+TEST(RenderTool, DemoDrawnOnTheQtCanvasHasRedAndBlueWhereTheRunsAre) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("demo.png");
+    const ToolRun run = RunTool(kDemoRect + QStringList{"--trace", "--png", png, kDemo});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(146, 142)) << "the rectangle's right and bottom plus 8";
+
+    const QRect red = RectOf(run.Text("all "));
+    const QRect anchor = RectOf(run.Text("here"));
+    const QRect bold = RectOf(run.Text("More "));
+    EXPECT_EQ(red.top(), 23) << "the second line's band";
+    EXPECT_GT(CountPixels(image, red, Red), 10);
+    EXPECT_GT(CountPixels(image, anchor, Blue), 10);
+    EXPECT_GT(CountPixels(image, bold, Black), 10);
+    EXPECT_EQ(CountPixels(image, anchor, Red), 0);
+    EXPECT_EQ(CountPixels(image, bold, Blue), 0);
+    // Nothing red outside the red runs ("all " and "tags").
+    QRegion redRuns;
+    for (const QJsonObject& text : run.Texts()) {
+        if (text.value("color").toInt() == 0x0000FF) redRuns += RectOf(text);
+    }
+    int redOutside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            redOutside += Red(image.pixel(x, y)) && !redRuns.contains(QPoint(x, y));
+        }
+    }
+    EXPECT_EQ(redOutside, 0);
+}
+
+TEST(RenderTool, FixedMetricsLayoutIsStillPaintedIntoTheImage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("fixed.png");
+    const ToolRun run = RunTool(
+        kDemoRect + QStringList{"--metrics", "fixed", "--png", png, "--size", "200,160", kDemo});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(200, 160));
+    EXPECT_GT(CountPixels(image, QRect(15, 23, 123, 13), Black), 10);
+}
+
+TEST(RenderTool, MeasureOnlyDrawsNothingAndMeasuresEveryLine) {
+    const ToolRun run = RunTool(
+        QStringList{"--metrics", "fixed", "--measure-only", "--trace", "--rect", "0,0,300,20"},
+        "one<BR>two<BR>three");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    ASSERT_EQ(run.Lines.size(), 1u);
+    EXPECT_EQ(run.Report().value("totalHeight").toInt(), 39);
+    EXPECT_EQ(run.Report().value("maxLineWidth").toInt(), 30);
+}
+
+TEST(RenderTool, BadCommandLinesExitWithTwoAndOneLineOfExplanation) {
+    const QStringList cases[] = {
+        {"--bogus"},
+        {"--rect", "1,2,3"},
+        {"--rect", "a,b,c,d"},
+        {"--point"},
+        {"--font-color", "clNoSuchColour"},
+        {"--anchor-color", "0xZZ"},
+        {"--metrics", "wobbly"},
+        {"--hover=yes"},
+        {"--size", "0,10", "--png", "x.png"},
+        {"/no/such/file.htm"},
+        {"a.htm", "b.htm"},
+    };
+    for (const QStringList& arguments : cases) {
+        const ToolRun run = RunTool(arguments, "text");
+        EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.Out.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.constData();
+        EXPECT_TRUE(run.Err.startsWith("htmlpopup-render: ")) << run.Err.constData();
+    }
+}
+
+TEST(RenderTool, ColoursAreTakenAsNumbersOrNamesInAnyCase) {
+    for (const QString& color : QStringList{"clRed", "CLRED", "255", "0xff", "0x0000FF"}) {
+        const ToolRun run =
+            RunTool(QStringList{"--metrics", "fixed", "--trace", "--font-color", color}, "word");
+        ASSERT_EQ(run.ExitCode, 0) << color.toStdString() << run.Err.constData();
+        EXPECT_EQ(run.Text("word").value("color").toInt(), 0x0000FF) << color.toStdString();
+    }
+}
+
+TEST(RenderTool, TextsAreReportedAsUtf8) {
+    const ToolRun run =
+        RunTool(QStringList{"--metrics", "fixed", "--trace"}, QByteArray("caf\xE9 &euro;\"q\""));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    EXPECT_TRUE(run.Report()
+                    .value("plainText")
+                    .toString()
+                    .startsWith(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\"q\"")));
+}
+
+}  // namespace

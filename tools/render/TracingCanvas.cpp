@@ -1,0 +1,139 @@
+#include "TracingCanvas.h"
+
+#include "JsonText.h"
+
+namespace htmlpopup {
+
+namespace {
+
+std::string StyleLetters(const TFontStyles& style) {
+    std::string letters;
+    if (style.Bold) letters += 'b';
+    if (style.Italic) letters += 'i';
+    if (style.Underline) letters += 'u';
+    if (style.StrikeOut) letters += 's';
+    return letters;
+}
+
+}  // namespace
+
+TracingCanvas::TracingCanvas(Canvas& inner, std::ostream* trace, Canvas* mirror)
+    : inner_(inner), trace_(trace), mirror_(mirror) {}
+
+void TracingCanvas::Emit(const std::string& line) {
+    if (trace_ != nullptr) *trace_ << line << '\n';
+}
+
+std::string TracingCanvas::BrushJson() const {
+    return inner_.BrushClear() ? std::string("null") : JsonColor(inner_.BrushColor());
+}
+
+void TracingCanvas::TraceText(const std::string& text, const TRect& rect) {
+    if (trace_ == nullptr) return;
+    const TFont font = inner_.Font();
+    Emit("{\"op\":\"text\",\"text\":" + JsonString(text) + ",\"rect\":" + JsonRect(rect) +
+         ",\"font\":" + JsonString(font.Name) + ",\"size\":" + std::to_string(font.Size) +
+         ",\"style\":\"" + StyleLetters(font.Style) + "\",\"color\":" + JsonColor(font.Color) +
+         ",\"brush\":" + BrushJson() + "}");
+}
+
+void TracingCanvas::SetFont(const TFont& font) {
+    inner_.SetFont(font);
+    if (mirror_ != nullptr) mirror_->SetFont(font);
+}
+
+void TracingCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
+    TraceText(text, rect);
+    inner_.DrawRun(text, rect, flags);
+    if (mirror_ != nullptr) mirror_->DrawRun(text, rect, flags);
+}
+
+void TracingCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
+    TraceText(text, rect);
+    inner_.DrawPlainText(text, rect);
+    if (mirror_ != nullptr) mirror_->DrawPlainText(text, rect);
+}
+
+void TracingCanvas::SetBrushColor(TColor color) {
+    inner_.SetBrushColor(color);
+    if (mirror_ != nullptr) mirror_->SetBrushColor(color);
+}
+
+void TracingCanvas::SetBrushClear() {
+    inner_.SetBrushClear();
+    if (mirror_ != nullptr) mirror_->SetBrushClear();
+}
+
+void TracingCanvas::SetPenColor(TColor color) {
+    inner_.SetPenColor(color);
+    if (mirror_ != nullptr) mirror_->SetPenColor(color);
+}
+
+void TracingCanvas::SetPenWidth(int width) {
+    inner_.SetPenWidth(width);
+    if (mirror_ != nullptr) mirror_->SetPenWidth(width);
+}
+
+void TracingCanvas::Rectangle(const TRect& rect) {
+    Emit("{\"op\":\"rect\",\"rect\":" + JsonRect(rect) +
+         ",\"pen\":" + JsonColor(inner_.PenColor()) + ",\"brush\":" + BrushJson() + "}");
+    inner_.Rectangle(rect);
+    if (mirror_ != nullptr) mirror_->Rectangle(rect);
+}
+
+void TracingCanvas::FillRect(const TRect& rect) {
+    Emit("{\"op\":\"rect\",\"rect\":" + JsonRect(rect) + ",\"pen\":null,\"brush\":" + BrushJson() +
+         "}");
+    inner_.FillRect(rect);
+    if (mirror_ != nullptr) mirror_->FillRect(rect);
+}
+
+void TracingCanvas::MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+    inner_.MoveTo(x, y);
+    if (mirror_ != nullptr) mirror_->MoveTo(x, y);
+}
+
+void TracingCanvas::LineTo(int x, int y) {
+    Emit("{\"op\":\"line\",\"from\":" + JsonPoint(x_, y_) + ",\"to\":" + JsonPoint(x, y) +
+         ",\"color\":" + JsonColor(inner_.PenColor()) + "}");
+    x_ = x;
+    y_ = y;
+    inner_.LineTo(x, y);
+    if (mirror_ != nullptr) mirror_->LineTo(x, y);
+}
+
+void TracingCanvas::DrawFocusRect(const TRect& rect) {
+    Emit("{\"op\":\"focus\",\"rect\":" + JsonRect(rect) + "}");
+    inner_.DrawFocusRect(rect);
+    if (mirror_ != nullptr) mirror_->DrawFocusRect(rect);
+}
+
+void TracingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
+    Emit("{\"op\":\"image\",\"rect\":" + JsonRect(rect) + "}");
+    inner_.DrawBitmap(rect, bitmap, transparent);
+    if (mirror_ != nullptr) mirror_->DrawBitmap(rect, bitmap, transparent);
+}
+
+void TracingCanvas::SetClipRect(const TRect& rect) {
+    inner_.SetClipRect(rect);
+    if (mirror_ != nullptr) mirror_->SetClipRect(rect);
+}
+
+void TracingCanvas::ClearClip() {
+    inner_.ClearClip();
+    if (mirror_ != nullptr) mirror_->ClearClip();
+}
+
+void TracingCanvas::SelectTurnedFont(int angleDegrees) {
+    inner_.SelectTurnedFont(angleDegrees);
+    if (mirror_ != nullptr) mirror_->SelectTurnedFont(angleDegrees);
+}
+
+void TracingCanvas::RestoreDeviceFont() {
+    inner_.RestoreDeviceFont();
+    if (mirror_ != nullptr) mirror_->RestoreDeviceFont();
+}
+
+}  // namespace htmlpopup
