@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "BitmapImage.h"
+#include "LocationPaths.h"
 #include "Windows1252.h"
 
 namespace htmlpopup {
@@ -62,11 +63,13 @@ bool ParseIndex(const std::string& text, int& value) {
     return true;
 }
 
-// The type of an existing file or folder from the disk, else the type its name
-// implies. A bare extension (".TXT") is read as the name of a file with it.
+// The type of an existing file or folder from the disk (its name found whatever
+// the case of its ASCII letters, since markup names arrive upper-cased), else the
+// type its name implies. A bare extension (".TXT") is read as the name of a file
+// with it.
 QMimeType TypeOfName(const QString& name) {
     const QMimeDatabase database;
-    const QFileInfo info(name);
+    const QFileInfo info(ResolvePathIgnoringCase(name));
     if (info.exists()) return database.mimeTypeForFile(info);
     QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     const QString fileName = name.mid(qMax(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);

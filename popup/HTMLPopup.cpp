@@ -4,9 +4,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 
+#include "ColorIdents.h"
+#include "Exception.h"
 #include "ImageList.h"
 #include "PictureContainer.h"
+#include "StoredFont.h"
 #include "Windows1252.h"
 
 namespace htmlpopup {
@@ -38,6 +42,86 @@ std::string JoinLines(const TStrings& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+const std::string kFontPrefix = "Font.";
+
+int IntegerFrom(const StoredValue& value, const std::string& name) {
+    if (value.ValueKind != StoredValue::Kind::Integer || value.Integer < INT32_MIN ||
+        value.Integer > INT32_MAX)
+        throw Exception("Invalid property value for " + name);
+    return static_cast<int>(value.Integer);
+}
+
+bool BooleanFrom(const StoredValue& value, const std::string& name) {
+    if (!value.IsBoolean()) throw Exception("Invalid property value for " + name);
+    return value.ValueKind == StoredValue::Kind::True;
+}
+
+TShadeDirection ShadeDirectionFrom(const StoredValue& value) {
+    if (value.ValueKind == StoredValue::Kind::Identifier) {
+        if (value.Text == "sdHorizontal") return sdHorizontal;
+        if (value.Text == "sdVertical") return sdVertical;
+    }
+    throw Exception("Invalid property value for ShadeDirection");
+}
+
+TStrings LinesFrom(const StoredValue& value) {
+    if (value.ValueKind != StoredValue::Kind::List)
+        throw Exception("Invalid property value for Text.Strings");
+    TStrings lines;
+    for (const StoredValue& element : value.Elements) {
+        if (element.ValueKind != StoredValue::Kind::String)
+            throw Exception("Invalid property value for Text.Strings");
+        lines.push_back(element.Text);
+    }
+    return lines;
+}
+
+StoredValue LinesValue(const TStrings& lines) {
+    std::vector<StoredValue> elements;
+    for (const std::string& line : lines) elements.push_back(StoredValue::MakeString(line));
+    return StoredValue::MakeList(std::move(elements));
+}
+
+bool SameNameAscii(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A reference as the stored form names it: the component's name, with its owner's
+// name before it when the component belongs to another owner than the popup.
+void WriteReference(StoredProperties& out, const std::string& name, const TComponent* component,
+                    const TComponent* popupOwner) {
+    if (!component || component->Name.empty()) return;
+    std::string path = component->Name;
+    const TComponent* owner = component->Owner();
+    if (owner && owner != popupOwner && !owner->Name.empty()) path = owner->Name + "." + path;
+    out.push_back({name, StoredValue::MakeIdentifier(path)});
+}
+
+// The component of class T named by a stored reference, among the components the
+// popup's owner has now; none for Null.
+template <class T>
+T* ReferenceFrom(const StoredValue& value, const std::string& name, const TComponent* owner) {
+    if (value.ValueKind == StoredValue::Kind::Null) return nullptr;
+    if (value.ValueKind != StoredValue::Kind::Identifier)
+        throw Exception("Invalid property value for " + name);
+    if (owner)
+        for (TComponent* component : owner->Components())
+            if (SameNameAscii(component->Name, value.Text)) {
+                if (T* typed = dynamic_cast<T*>(component)) return typed;
+                throw Exception("Invalid property value for " + name + ": '" + value.Text +
+                                "' is a component of another class");
+            }
+    throw Exception("Invalid property value for " + name + ": no component named '" + value.Text +
+                    "'");
 }
 
 }  // namespace
@@ -143,6 +227,76 @@ void THTMLPopup::WindowAnchorClick(TComponent* /*Sender*/, const std::string& An
         handler(this, Anchor);
     }
     if (self) emit linkActivated(Windows1252ToUnicode(Anchor));
+}
+
+void THTMLPopup::WriteProperties(StoredProperties& out, const std::string& prefix) const {
+    TComponent::WriteProperties(out, prefix);
+    out.push_back({prefix + "BorderSize", StoredValue::MakeInteger(BorderSize)});
+    out.push_back({prefix + "Color", ColorToStoredValue(Color)});
+    WriteFontProperties(font_, out, prefix + kFontPrefix);
+    out.push_back({prefix + "Hover", StoredValue::MakeBoolean(Hover)});
+    WriteReference(out, prefix + "Images", Images(), Owner());
+    out.push_back({prefix + "PopupLeft", StoredValue::MakeInteger(PopupLeft)});
+    out.push_back({prefix + "PopupTop", StoredValue::MakeInteger(PopupTop)});
+    out.push_back({prefix + "ShadeEnable", StoredValue::MakeBoolean(ShadeEnable)});
+    out.push_back({prefix + "ShadeStartColor", ColorToStoredValue(ShadeStartColor)});
+    out.push_back({prefix + "ShadeEndColor", ColorToStoredValue(ShadeEndColor)});
+    out.push_back({prefix + "ShadeSteps", StoredValue::MakeInteger(ShadeSteps)});
+    out.push_back({prefix + "ShadeDirection",
+                   StoredValue::MakeIdentifier(ShadeDirection == sdVertical ? "sdVertical"
+                                                                            : "sdHorizontal")});
+    out.push_back({prefix + "Text.Strings", LinesValue(text_)});
+    WriteReference(out, prefix + "PictureContainer", PictureContainer(), Owner());
+    out.push_back({prefix + "PopupWidth", StoredValue::MakeInteger(PopupWidth)});
+    out.push_back({prefix + "PopupHeight", StoredValue::MakeInteger(PopupHeight)});
+    if (OnAnchorClick && !AnchorClickHandlerName.empty())
+        out.push_back(
+            {prefix + "OnAnchorClick", StoredValue::MakeIdentifier(AnchorClickHandlerName)});
+}
+
+bool THTMLPopup::ReadProperty(const std::string& name, const StoredValue& value) {
+    if (name == "BorderSize") {
+        BorderSize = IntegerFrom(value, name);
+    } else if (name == "Color") {
+        Color = ColorFromStoredValue(value, name);
+    } else if (name.rfind(kFontPrefix, 0) == 0) {
+        return ReadFontProperty(font_, name.substr(kFontPrefix.size()), value);
+    } else if (name == "Hover") {
+        Hover = BooleanFrom(value, name);
+    } else if (name == "Images") {
+        SetImages(ReferenceFrom<TImageList>(value, name, Owner()));
+    } else if (name == "PopupLeft") {
+        PopupLeft = IntegerFrom(value, name);
+    } else if (name == "PopupTop") {
+        PopupTop = IntegerFrom(value, name);
+    } else if (name == "ShadeEnable") {
+        ShadeEnable = BooleanFrom(value, name);
+    } else if (name == "ShadeStartColor") {
+        ShadeStartColor = ColorFromStoredValue(value, name);
+    } else if (name == "ShadeEndColor") {
+        ShadeEndColor = ColorFromStoredValue(value, name);
+    } else if (name == "ShadeSteps") {
+        ShadeSteps = IntegerFrom(value, name);
+    } else if (name == "ShadeDirection") {
+        ShadeDirection = ShadeDirectionFrom(value);
+    } else if (name == "Text.Strings") {
+        text_ = LinesFrom(value);
+    } else if (name == "PictureContainer") {
+        SetPictureContainer(ReferenceFrom<TPictureContainer>(value, name, Owner()));
+    } else if (name == "PopupWidth") {
+        PopupWidth = IntegerFrom(value, name);
+    } else if (name == "PopupHeight") {
+        PopupHeight = IntegerFrom(value, name);
+    } else if (name == "OnAnchorClick") {
+        if (value.ValueKind != StoredValue::Kind::Null)
+            throw Exception("Invalid property value for OnAnchorClick: handler '" + value.Text +
+                            "' must be bound by the form reader");
+        OnAnchorClick = nullptr;
+        AnchorClickHandlerName.clear();
+    } else {
+        return TComponent::ReadProperty(name, value);
+    }
+    return true;
 }
 
 }  // namespace htmlpopup

@@ -10,6 +10,8 @@
 // error and exit with 2.
 #include <QGuiApplication>
 #include <QImage>
+#include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "SystemColors.h"
 #include "render/JsonText.h"
 #include "render/RenderOptions.h"
+#include "render/RenderSources.h"
 #include "render/TracingCanvas.h"
 
 namespace htmlpopup {
@@ -58,6 +61,14 @@ bool ReadInput(const std::string& path, std::string& text) {
     return !file.bad();
 }
 
+// Qt's notes go to standard error as usual, except the one about a missing
+// XDG_RUNTIME_DIR, which says nothing about the rendering and would break the
+// tool's promise of a single line on failure.
+void ReportQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::cerr << message.toLocal8Bit().constData() << '\n';
+}
+
 // Offscreen when there is no display to connect to, so the tool runs anywhere.
 void ChoosePlatform() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
@@ -85,20 +96,26 @@ std::string OutputsJson(bool result, const RenderMarkupOutputs& out) {
 }
 
 // Lays out and draws on the chosen canvas; the image receives the pixels.
-bool Render(const RenderOptions& options, const std::string& text, QImage& image,
-            RenderMarkupOutputs& outputs) {
+bool Render(const RenderOptions& options, const RenderMarkupParams& params, const std::string& text,
+            QImage& image, RenderMarkupOutputs& outputs) {
     std::unique_ptr<Canvas> measuring;
     std::unique_ptr<QtCanvas> mirror;
+    const int ppi = options.PixelsPerInch;
     if (options.FixedMetrics) {
-        measuring = std::make_unique<FixedMetricsCanvas>();
+        auto fixed = std::make_unique<FixedMetricsCanvas>();
+        if (ppi > 0) fixed->SetPixelsPerInch(ppi);
+        measuring = std::move(fixed);
         if (!options.PngPath.empty()) mirror = std::make_unique<QtCanvas>(image);
     } else {
-        measuring = std::make_unique<QtCanvas>(image);
+        auto qt = std::make_unique<QtCanvas>(image);
+        qt->SetPixelsPerInch(ppi, ppi);
+        measuring = std::move(qt);
     }
+    if (mirror && ppi > 0) mirror->SetPixelsPerInch(ppi, ppi);
     TracingCanvas canvas(*measuring, options.Trace ? &std::cout : nullptr, mirror.get());
     canvas.SetFont(options.Font);
     canvas.SetBrushColor(options.Background);
-    return RenderMarkup(canvas, text, options.Params, outputs);
+    return RenderMarkup(canvas, text, params, outputs);
 }
 
 int Run(const std::vector<std::string>& arguments, char* program) {
@@ -118,15 +135,21 @@ int Run(const std::vector<std::string>& arguments, char* program) {
     }
 
     ChoosePlatform();
+    qInstallMessageHandler(ReportQtMessage);
     // Qt sees no arguments of ours: options such as -platform stay the tool's.
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
+    RenderSources sources;
+    if (const std::string error = sources.Load(options); !error.empty()) return Fail(error);
+    RenderMarkupParams params = options.Params;
+    sources.Attach(params);
+
     QImage image(size.Width, size.Height, QImage::Format_ARGB32_Premultiplied);
     image.fill(ToQColor(options.Background));
     RenderMarkupOutputs outputs;
-    const bool result = Render(options, text, image, outputs);
+    const bool result = Render(options, params, text, image, outputs);
     std::cout << OutputsJson(result, outputs) << std::endl;
     if (writeImage && !image.save(QString::fromLocal8Bit(options.PngPath.c_str()), "PNG")) {
         return Fail("cannot write " + options.PngPath);

@@ -231,6 +231,11 @@ TEST(RenderTool, BadCommandLinesExitWithTwoAndOneLineOfExplanation) {
         {"--size", "0,10", "--png", "x.png"},
         {"/no/such/file.htm"},
         {"a.htm", "b.htm"},
+        {"--picture", "NOEQUALS"},
+        {"--picture", "X=/no/such/picture.ico"},
+        {"--image-list", "/no/such/strip.png"},
+        {"--ppi", "0"},
+        {"--scale-images", "-1"},
     };
     for (const QStringList& arguments : cases) {
         const ToolRun run = RunTool(arguments, "text");
@@ -261,3 +266,45 @@ TEST(RenderTool, TextsAreReportedAsUtf8) {
 }
 
 }  // namespace
+
+// The image options: an image list from a strip, container pictures, locations,
+// the device's pixels per inch and stretched image-list images.
+TEST(RenderTool, ImagesComeFromTheListTheContainerAndLocations) {
+    QTemporaryDir folder;
+    QImage strip(32, 16, QImage::Format_ARGB32);
+    strip.fill(Qt::red);
+    const QString stripPath = folder.filePath("Strip.png");
+    ASSERT_TRUE(strip.save(stripPath));
+    const QString icon = QStringLiteral(HTMLPOPUP_SOURCE_DIR "/demo/info.ico");
+    const QStringList common = {"--metrics", "fixed",     "--trace",     "--image-list",
+                                stripPath,   "--picture", "Info=" + icon};
+    auto images = [](const ToolRun& run) {
+        std::vector<QJsonArray> rects;
+        for (const QJsonObject& line : run.Lines)
+            if (line.value("op").toString() == "image")
+                rects.push_back(line.value("rect").toArray());
+        return rects;
+    };
+    auto rect = [](int l, int t, int r, int b) { return QJsonArray{l, t, r, b}; };
+
+    // Image 1 of the strip at 120 ppi: drawn 16 x 16, laid out 20 x 20.
+    ToolRun run = RunTool(common + QStringList{"--ppi", "120"}, "<IMG src=\"IDX:1\">x");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    ASSERT_EQ(images(run).size(), 1u);
+    EXPECT_EQ(images(run)[0], rect(1, 0, 17, 16));
+    EXPECT_EQ(run.Text("x").value("rect").toArray()[0].toInt(), 21);
+
+    run = RunTool(common + QStringList{"--scale-images", "1.5"}, "<IMG src=\"IDX:0\">");
+    ASSERT_EQ(images(run).size(), 1u);
+    EXPECT_EQ(images(run)[0], rect(1, 0, 25, 24));
+
+    // The container by name, a resource of the tool and a file, in any letter case.
+    const QString file = "FILE://" + QString(icon).toUpper();
+    run = RunTool(common,
+                  "<IMG src=\"info\"><IMG src=\"res://Info\"><IMG src=\"" + file.toUtf8() + "\">");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    ASSERT_EQ(images(run).size(), 3u);
+    EXPECT_EQ(images(run)[0], rect(1, 0, 33, 32));
+    EXPECT_EQ(images(run)[1], rect(33, 0, 65, 32));
+    EXPECT_EQ(images(run)[2], rect(65, 0, 97, 32));
+}

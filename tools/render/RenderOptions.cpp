@@ -157,6 +157,34 @@ const std::vector<OptionSpec>& OptionTable() {
              if (c) o.Background = *c;
              return c.has_value();
          }},
+        {"--image-list", "FILE", "add the file's images to the image list (repeatable)",
+         [](RenderOptions& o, const std::string& v) {
+             o.ImageListFiles.push_back(v);
+             return !v.empty();
+         }},
+        {"--picture", "NAME=FILE", "a named picture of the container (repeatable)",
+         [](RenderOptions& o, const std::string& v) {
+             const size_t equals = v.find('=');
+             if (equals == std::string::npos || equals + 1 == v.size()) return false;
+             o.Pictures.push_back({v.substr(0, equals), v.substr(equals + 1)});
+             return true;
+         }},
+        {"--ppi", "N", "the canvas's pixels per inch (default: the device's, 96 fixed)",
+         [](RenderOptions& o, const std::string& v) {
+             const auto n = ParseInt(v);
+             const bool good = n && *n > 0 && *n <= 4800;
+             if (good) o.PixelsPerInch = *n;
+             return good;
+         }},
+        {"--scale-images", "F", "draw image-list images stretched by F",
+         [](RenderOptions& o, const std::string& v) {
+             char* end = nullptr;
+             const double factor = std::strtod(v.c_str(), &end);
+             const bool good =
+                 !v.empty() && end == v.c_str() + v.size() && factor > 0 && factor <= 64;
+             if (good) o.Params.ScaleImages = true, o.Params.ImageScale = factor;
+             return good;
+         }},
         {"--trace", nullptr, "print one JSON line per drawing operation",
          [](RenderOptions& o, const std::string&) { return o.Trace = true; }},
         {"--help", nullptr, "show this help",

@@ -22,6 +22,13 @@ struct RenderOptions {
     bool Help = false;
     std::string PngPath;
     std::optional<TSize> ImageSize;
+    std::vector<std::string> ImageListFiles;  // images of one size, index order as given
+    struct NamedPicture {
+        std::string Name;
+        std::string Path;
+    };
+    std::vector<NamedPicture> Pictures;  // the picture container's items
+    int PixelsPerInch = 0;               // 0: the canvas's own
 };
 
 struct ParsedOptions {

@@ -111,7 +111,9 @@ void TracingCanvas::DrawFocusRect(const TRect& rect) {
 }
 
 void TracingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
-    Emit("{\"op\":\"image\",\"rect\":" + JsonRect(rect) + "}");
+    Emit("{\"op\":\"image\",\"rect\":" + JsonRect(rect) + ",\"size\":[" +
+         std::to_string(bitmap.Width) + "," + std::to_string(bitmap.Height) +
+         "],\"transparent\":" + (transparent ? "true" : "false") + "}");
     inner_.DrawBitmap(rect, bitmap, transparent);
     if (mirror_ != nullptr) mirror_->DrawBitmap(rect, bitmap, transparent);
 }

@@ -1,6 +1,7 @@
-// From a picture location's text to something Qt can open. Location references
-// are Windows-1252 bytes, upper-cased by the time they arrive; "FILE://" paths
-// must still find files on a file system that tells letter case apart.
+// From a path in the markup to something Qt can open. Image sources are
+// Windows-1252 bytes, upper-cased by the time they arrive ("FILE://" locations,
+// "SSYS:"/"LSYS:" file names); they must still find files on a file system that
+// tells letter case apart.
 // (Windows1252ToUnicode in Windows1252.h turns the bytes into text first.)
 #pragma once
 
