@@ -194,8 +194,8 @@ const std::vector<OptionSpec>& OptionTable() {
 }
 
 const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : OptionTable()) {
-        if (name == spec.Name) return &spec;
+    for (const OptionSpec& entry : OptionTable()) {
+        if (name == entry.Name) return &entry;
     }
     return nullptr;
 }
@@ -251,26 +251,26 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             inlineValue = argument.substr(equals + 1);
             argument.resize(equals);
         }
-        const OptionSpec* spec = FindOption(argument);
-        if (spec == nullptr) {
+        const OptionSpec* entry = FindOption(argument);
+        if (entry == nullptr) {
             parsed.Error = "unknown option " + argument;
             return parsed;
         }
         std::string value;
-        if (spec->Value != nullptr) {
+        if (entry->Value != nullptr) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                parsed.Error = argument + " needs a value " + spec->Value;
+                parsed.Error = argument + " needs a value " + entry->Value;
                 return parsed;
             }
         } else if (inlineValue) {
             parsed.Error = argument + " takes no value";
             return parsed;
         }
-        if (!spec->Set(options, value)) {
+        if (!entry->Set(options, value)) {
             parsed.Error = "bad value for " + argument + ": " + value;
             return parsed;
         }
@@ -284,11 +284,11 @@ std::string RenderUsage() {
         "Renders a text in the popup's markup (Windows-1252 bytes; standard input when\n"
         "FILE is missing or \"-\") and prints the rendering's outputs as a JSON object.\n"
         "Colours (C) are TColor numbers (decimal or 0x hex) or names such as clRed.\n\n";
-    for (const OptionSpec& spec : OptionTable()) {
-        std::string left = std::string("  ") + spec.Name;
-        if (spec.Value != nullptr) left += std::string(" ") + spec.Value;
+    for (const OptionSpec& entry : OptionTable()) {
+        std::string left = std::string("  ") + entry.Name;
+        if (entry.Value != nullptr) left += std::string(" ") + entry.Value;
         if (left.size() < 28) left.resize(28, ' ');
-        usage += left + " " + spec.Help + "\n";
+        usage += left + " " + entry.Help + "\n";
     }
     return usage;
 }
