@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "Windows1252.h"
 
@@ -49,7 +51,27 @@ int BigEndian16(const QByteArray& table, int offset, bool isSigned) {
     return isSigned && value >= 0x8000 ? value - 0x10000 : value;
 }
 
-using FontCache = QHash<QString, std::shared_ptr<const ResolvedFont>>;
+// What tells resolved fonts apart: the face name without letter case, the pixel
+// size and the style. Hashed as plain bytes and numbers (Qt's string hash is slow
+// on some processors, and every canvas looks its fonts up here).
+struct FaceKey {
+    std::string LowerName;
+    int PixelSize = 0;
+    unsigned Style = 0;
+
+    bool operator==(const FaceKey& other) const {
+        return PixelSize == other.PixelSize && Style == other.Style && LowerName == other.LowerName;
+    }
+};
+
+struct FaceKeyHash {
+    size_t operator()(const FaceKey& key) const {
+        return std::hash<std::string>()(key.LowerName) ^
+               (static_cast<size_t>(key.PixelSize) << 4 | key.Style) * 0x9E3779B97F4A7C15ull;
+    }
+};
+
+using FontCache = std::unordered_map<FaceKey, std::shared_ptr<const ResolvedFont>, FaceKeyHash>;
 
 // Lives as long as the process: fonts must not be released after the
 // application object is gone, which a static destructor could do. The fonts of
@@ -64,18 +86,18 @@ FontCache& Cache() {
     return *cache;
 }
 
-QString CacheKey(const TFont& font, int pixelSize) {
+FaceKey CacheKey(const TFont& font, int pixelSize) {
     const TFontStyles& s = font.Style;
-    return QString::fromStdString(LowerAscii(font.Name)) + QLatin1Char('|') +
-           QString::number(pixelSize) + QLatin1Char('|') + QLatin1Char(s.Bold ? 'b' : '-') +
-           QLatin1Char(s.Italic ? 'i' : '-') + QLatin1Char(s.Underline ? 'u' : '-') +
-           QLatin1Char(s.StrikeOut ? 's' : '-');
+    const unsigned style = (s.Bold ? 1u : 0u) | (s.Italic ? 2u : 0u) | (s.Underline ? 4u : 0u) |
+                           (s.StrikeOut ? 8u : 0u);
+    return FaceKey{LowerAscii(font.Name), pixelSize, style};
 }
 
 }  // namespace
 
 ResolvedFont::ResolvedFont(const QFont& font, bool symbol)
     : font_(font), turnedFont_(font), metrics_(font), symbol_(symbol) {
+    byteWidths_.fill(-1);
     // Bitmap glyphs do not turn; turned text is drawn from the outlines.
     turnedFont_.setStyleStrategy(QFont::PreferNoShaping);
     ReadCellMetrics();
@@ -117,15 +139,27 @@ QString ResolvedFont::Decode(const std::string& text) const {
     return symbol_ ? SymbolFontToUnicode(text) : Windows1252ToUnicode(text);
 }
 
-std::optional<int> ResolvedFont::CachedWidth(const QByteArray& key) const {
-    const auto found = widths_.constFind(key);
-    if (found == widths_.constEnd()) return std::nullopt;
-    return *found;
+std::optional<int> ResolvedFont::CachedWidth(int mode, const std::string& text) const {
+    if (text.size() == 1) {
+        const int width =
+            byteWidths_[static_cast<size_t>(mode) * 256 + static_cast<unsigned char>(text[0])];
+        if (width < 0) return std::nullopt;
+        return width;
+    }
+    const auto& widths = widths_[static_cast<size_t>(mode)];
+    const auto found = widths.find(text);
+    if (found == widths.end()) return std::nullopt;
+    return found->second;
 }
 
-void ResolvedFont::StoreWidth(const QByteArray& key, int width) const {
-    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
-    widths_.insert(key, width);
+void ResolvedFont::StoreWidth(int mode, const std::string& text, int width) const {
+    if (text.size() == 1) {
+        byteWidths_[static_cast<size_t>(mode) * 256 + static_cast<unsigned char>(text[0])] = width;
+        return;
+    }
+    auto& widths = widths_[static_cast<size_t>(mode)];
+    if (widths.size() >= kMaxCachedWidths) widths.clear();
+    widths.emplace(text, width);
 }
 
 // Once per application object: it removes its application fonts when it goes.
@@ -164,14 +198,14 @@ int FontResolver::PixelSize(int points, int pixelsPerInch) {
 
 std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int pixelsPerInch) {
     const int pixelSize = PixelSize(font.Size, pixelsPerInch);
-    const QString key = CacheKey(font, pixelSize);
+    FaceKey key = CacheKey(font, pixelSize);
     FontCache& cache = Cache();
-    if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
 
     auto resolved = std::make_shared<const ResolvedFont>(
         ChooseFont(FamilyFor(font.Name), pixelSize, font.Style), IsSymbolName(font.Name));
     if (cache.size() >= kMaxCachedFonts) cache.clear();
-    cache.insert(key, resolved);
+    cache.emplace(std::move(key), resolved);
     return resolved;
 }
 

@@ -13,9 +13,11 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "Types.h"
 
@@ -45,10 +47,14 @@ public:
     // The text as Unicode, by the code page of this face.
     QString Decode(const std::string& text) const;
 
-    // Remembered widths of texts measured in this font, keyed by the caller
-    // (measuring mode and text). Bounded: it is emptied when it grows large.
-    std::optional<int> CachedWidth(const QByteArray& key) const;
-    void StoreWidth(const QByteArray& key, int width) const;
+    // Remembered widths of texts measured in this font, one table for each
+    // measuring mode (a small number below kWidthModes that the caller derives
+    // from its flags). Bounded: a table is emptied when it grows large. Texts of
+    // one byte are kept apart and found without hashing: the layout asks for the
+    // width of a space after nearly every word.
+    static constexpr int kWidthModes = 4;
+    std::optional<int> CachedWidth(int mode, const std::string& text) const;
+    void StoreWidth(int mode, const std::string& text, int width) const;
 
 private:
     void ReadCellMetrics();
@@ -61,7 +67,8 @@ private:
     int descent_ = 0;
     int externalLeading_ = 0;
     int averageCharWidth_ = 0;
-    mutable QHash<QByteArray, int> widths_;
+    mutable std::array<std::unordered_map<std::string, int>, kWidthModes> widths_;
+    mutable std::array<int, kWidthModes * 256> byteWidths_;  // -1: not measured
 };
 
 class FontResolver {

@@ -18,9 +18,9 @@ namespace {
 constexpr int kDefaultPixelsPerInch = 96;
 
 // The bits of the text flags that change a run's width.
-char WidthFlagsKey(unsigned flags) {
-    return static_cast<char>(((flags & TextFlag::NoPrefix) != 0 ? 1 : 0) |
-                             ((flags & TextFlag::ExpandTabs) != 0 ? 2 : 0));
+int WidthMode(unsigned flags) {
+    return ((flags & TextFlag::NoPrefix) != 0 ? 1 : 0) |
+           ((flags & TextFlag::ExpandTabs) != 0 ? 2 : 0);
 }
 
 QRect ToQRect(const TRect& rect) {
@@ -64,8 +64,20 @@ void QtCanvas::SetFont(const TFont& font) {
 }
 
 const ResolvedFont& QtCanvas::CurrentFont() {
-    if (!resolved_) resolved_ = FontResolver::Resolve(font_, PixelsPerInchY());
+    if (!resolved_) resolved_ = ResolveFace(font_);
     return *resolved_;
+}
+
+// Markup switches between a few faces again and again (bold on and off, a font
+// tag and back): the faces this canvas used are kept at hand, so a switch does
+// not go through the resolver's shared table each time.
+std::shared_ptr<const ResolvedFont> QtCanvas::ResolveFace(const TFont& font) {
+    for (const UsedFace& used : usedFaces_)
+        if (SameFace(used.Font, font)) return used.Resolved;
+    std::shared_ptr<const ResolvedFont> resolved = FontResolver::Resolve(font, PixelsPerInchY());
+    if (usedFaces_.size() >= kMaxUsedFaces) usedFaces_.erase(usedFaces_.begin());
+    usedFaces_.push_back(UsedFace{font, resolved});
+    return resolved;
 }
 
 int QtCanvas::TextHeight(const std::string&) {
@@ -79,13 +91,10 @@ int QtCanvas::TextWidth(const std::string& text) {
 int QtCanvas::CachedWidth(const std::string& text, unsigned flags) {
     const ResolvedFont& font = CurrentFont();
     if (!widthCacheEnabled_) return RunLayout(font.Decode(text), flags, font).Width();
-    QByteArray key;
-    key.reserve(static_cast<qsizetype>(text.size()) + 1);
-    key.append(WidthFlagsKey(flags));
-    key.append(text.data(), static_cast<qsizetype>(text.size()));
-    if (std::optional<int> width = font.CachedWidth(key)) return *width;
+    const int mode = WidthMode(flags);
+    if (std::optional<int> width = font.CachedWidth(mode, text)) return *width;
     const int width = RunLayout(font.Decode(text), flags, font).Width();
-    font.StoreWidth(key, width);
+    font.StoreWidth(mode, text, width);
     return width;
 }
 
@@ -99,7 +108,13 @@ TSize QtCanvas::MeasureRun(const std::string& text, unsigned flags) {
 void QtCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const ResolvedFont& font = CurrentFont();
-    RunLayout layout(font.Decode(text), flags, font);
+    const QString decoded = font.Decode(text);
+    // Most runs are a word and its space: laid out as one piece of the width
+    // already measured, without measuring the text again.
+    std::optional<RunLayout> plain =
+        widthCacheEnabled_ ? RunLayout::Plain(decoded, flags, CachedWidth(text, flags), font)
+                           : std::nullopt;
+    RunLayout layout = plain ? std::move(*plain) : RunLayout(decoded, flags, font);
     if ((flags & TextFlag::EndEllipsis) != 0) layout.EndEllipsis(rect.Width());
     const int top = (flags & TextFlag::Bottom) != 0 ? rect.Bottom - font.CellHeight() : rect.Top;
     const QRect clip = ToQRect(rect);
@@ -284,6 +299,7 @@ void QtCanvas::SetPixelsPerInch(int x, int y) {
     ppiX_ = x;
     ppiY_ = y;
     resolved_.reset();
+    usedFaces_.clear();
 }
 
 }  // namespace htmlpopup

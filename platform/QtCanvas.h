@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "FontResolver.h"
@@ -80,7 +81,14 @@ public:
     const ResolvedFont& CurrentFont();
 
 private:
+    struct UsedFace {
+        TFont Font;
+        std::shared_ptr<const ResolvedFont> Resolved;
+    };
+    static constexpr size_t kMaxUsedFaces = 8;
+
     void TakePainterState();
+    std::shared_ptr<const ResolvedFont> ResolveFace(const TFont& font);
     int CachedWidth(const std::string& text, unsigned flags);
     void DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip);
     void DrawPixelLine(QPoint from, QPoint to);
@@ -101,6 +109,7 @@ private:
     std::optional<int> turnedAngle_;
     int ppiX_ = 0;
     int ppiY_ = 0;
+    std::vector<UsedFace> usedFaces_;  // at the current pixels per inch
     bool widthCacheEnabled_ = true;
 };
 

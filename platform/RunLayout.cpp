@@ -37,6 +37,18 @@ RunLayout::RunLayout(const QString& text, unsigned flags, const ResolvedFont& fo
     Flush(pending);
 }
 
+std::optional<RunLayout> RunLayout::Plain(const QString& text, unsigned flags, int width,
+                                          const ResolvedFont& font) {
+    if (text.isEmpty()) return std::nullopt;
+    if ((flags & TextFlag::NoPrefix) == 0 && text.contains(QLatin1Char('&'))) return std::nullopt;
+    if ((flags & TextFlag::ExpandTabs) != 0 && text.contains(QLatin1Char('\t')))
+        return std::nullopt;
+    RunLayout layout(font);
+    layout.pieces_.push_back(RunPiece{text, 0, width, false});
+    layout.width_ = width;
+    return layout;
+}
+
 void RunLayout::Flush(QString& text) {
     if (text.isEmpty()) return;
     Place(text, false);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "FontResolver.h"
@@ -28,6 +29,13 @@ public:
     // character widths.
     RunLayout(const QString& text, unsigned flags, const ResolvedFont& font);
 
+    // The layout of a text with nothing to resolve (no "&" while prefixes count, no
+    // tab while tabs expand) whose width is known: one piece, as the constructor
+    // would lay it out, without measuring again. Null when the text does not
+    // qualify.
+    static std::optional<RunLayout> Plain(const QString& text, unsigned flags, int width,
+                                          const ResolvedFont& font);
+
     const std::vector<RunPiece>& Pieces() const { return pieces_; }
     int Width() const { return width_; }
 
@@ -36,6 +44,7 @@ public:
     void EndEllipsis(int maxWidth);
 
 private:
+    explicit RunLayout(const ResolvedFont& font) : font_(font) {}
     void Flush(QString& text);
     void Place(const QString& text, bool underlined);
 

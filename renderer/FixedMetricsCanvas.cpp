@@ -4,10 +4,21 @@
 
 namespace htmlpopup {
 
+namespace {
+
+// Markup may ask for any point size. Like the Qt canvas, which keeps its fonts at
+// most 1000 pixels high, heights stop there (750 points), so that no width or
+// height of a run can overflow.
+constexpr int kMaxPoints = 750;
+
+}  // namespace
+
 FixedMetricsCanvas::FixedMetricsCanvas(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch) {}
 
 int FixedMetricsCanvas::PixelHeight(const TFont& font) {
-    return MulDiv(std::abs(font.Size), 96, 72);
+    const int points =
+        font.Size < -kMaxPoints || font.Size > kMaxPoints ? kMaxPoints : std::abs(font.Size);
+    return MulDiv(points, 96, 72);
 }
 
 int FixedMetricsCanvas::CharWidth(const TFont& font) {

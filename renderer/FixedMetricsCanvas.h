@@ -4,7 +4,8 @@
 // operation against the canvas state it was made in.
 //
 // Metrics: a font of S points is h = MulDiv(|S|, 96, 72) pixels high whatever the
-// pixels per inch (so layout numbers stay fixed when only the resolution changes);
+// pixels per inch (so layout numbers stay fixed when only the resolution changes),
+// at most 1000 (750 points and more, as the Qt canvas limits its fonts);
 // the text height of any string, and the height of a measured run, is h + 2; every
 // shown character is (h + 1) / 2 pixels wide, whatever the style. In runs "&&"
 // shows as one "&", a single "&" is not shown (without TextFlag::NoPrefix), and

@@ -18,6 +18,8 @@ public:
     // The byte at index i of what is left (i < Size()).
     char At(size_t i) const { return text_[start_ + i]; }
     std::string Front(size_t count) const { return text_.substr(start_, count); }
+    // Appends the first `count` bytes of what is left to `out`, without a copy between.
+    void AppendFront(std::string& out, size_t count) const { out.append(text_, start_, count); }
     std::string Rest() const { return text_.substr(start_); }
 
     // Index, in what is left, of the next "<", of the next space and of the next

@@ -102,7 +102,8 @@ std::string MeasureLine(RenderContext& context, MarkupText& markup, const TRect&
     context.InsideAnchor = start.InsideAnchor;
     context.AnchorTarget = start.AnchorTarget;
     context.MeasuringFont = canvas.Font();
-    return context.LineText;
+    // The positioned pass starts a new LineText: the measured one can be handed over.
+    return std::move(context.LineText);
 }
 
 // The hit rule: anchor text counts when the point lies strictly inside the text
@@ -115,7 +116,7 @@ void ApplyHitRule(RenderContext& context, const TRect& line) {
         context.Result = true;
 }
 
-void PositionLine(RenderContext& context, const std::string& lineText, const TRect& line,
+void PositionLine(RenderContext& context, std::string lineText, const TRect& line,
                   const LineStart& start, int& anchorCount, int& listDepth) {
     Canvas& canvas = context.Target;
     ApplyFont(canvas, context.PositionedFont);
@@ -126,7 +127,7 @@ void PositionLine(RenderContext& context, const std::string& lineText, const TRe
     context.Hidden = start.Hidden;
     context.Subscript = false;
     context.Superscript = false;
-    MarkupText markup(lineText);
+    MarkupText markup(std::move(lineText));
     RenderMarkupCore(context, markup, line, context.Params.HitTestOnly);
     anchorCount = context.Outputs.AnchorCount;
     listDepth = context.ListDepth;
@@ -143,10 +144,10 @@ void LayOutLines(RenderContext& context, MarkupText& markup) {
     while (!markup.Empty()) {
         const size_t before = markup.Size();
         LineStart start;
-        const std::string lineText = MeasureLine(context, markup, running, start);
+        std::string lineText = MeasureLine(context, markup, running, start);
         const TRect line = AlignedLineRect(context, running);
         if (!context.Params.MeasureOnly)
-            PositionLine(context, lineText, line, start, anchorCount, listDepth);
+            PositionLine(context, std::move(lineText), line, start, anchorCount, listDepth);
         const int height = context.LineHeight + context.SubscriptExtra + context.SuperscriptExtra;
         running.Top += height;
         context.Outputs.TotalHeight += height;

@@ -104,15 +104,16 @@ std::string UnwrapHashTag(const std::string& text) {
 
 std::string FlattenLineBreaks(const std::string& text, bool breakTags) {
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\n') continue;
-        if (c == '\r') {
-            if (breakTags) out += "<BR>";
-            continue;
-        }
-        out += c;
+    out.reserve(text.size() + text.size() / 8);
+    size_t from = 0;  // start of the text not yet copied
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        out.append(text, from, i - from);
+        if (c == '\r' && breakTags) out += "<BR>";
+        from = i + 1;
     }
+    out.append(text, from, std::string::npos);
     return out;
 }
 

@@ -20,7 +20,7 @@ void RaiseLineMetrics(RenderContext& context, const std::string& run) {
 }
 
 void TakeChunk(RenderContext& context, MarkupText& markup, size_t length) {
-    context.LineText += markup.Front(length);
+    markup.AppendFront(context.LineText, length);
     markup.Skip(length);
 }
 

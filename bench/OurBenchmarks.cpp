@@ -1,0 +1,154 @@
+// Our side of the comparison: RenderMarkup on the Qt canvas, called the way the
+// popup window calls it (a hit test lays the text out on a scratch canvas of its
+// own, a paint draws it into the window's pixels), and the MeasureOnly layout of
+// long texts with and without the canvas's cache of run widths.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <vector>
+
+#include "BenchInputs.h"
+#include "HTMLPictureCache.h"
+#include "QtCanvas.h"
+#include "RenderMarkup.h"
+
+namespace htmlpopup::bench {
+namespace {
+
+constexpr size_t k10KB = 10 * 1024;
+constexpr size_t k100KB = 100 * 1024;
+
+// The values the popup window passes for the demo popup (its Paint column), with
+// the picture container that holds "INFO".
+RenderMarkupParams WindowParams(const DemoPictures& pictures, THTMLPictureCache& cache) {
+    RenderMarkupParams params;
+    params.Rect = DemoTextRect();
+    params.FocusAnchor = -1;
+    params.HoverAnchor = -1;
+    params.ShadowOffset = 1;
+    params.BlinkOn = true;
+    params.Hover = true;
+    params.WordWrap = true;
+    params.AnchorColor = clBlue;
+    params.ShadowColor = clGray;
+    params.PictureCache = &cache;
+    params.PictureContainer = pictures.Container.get();
+    return params;
+}
+
+RenderMarkupParams HitTestParams(RenderMarkupParams params, int x, int y) {
+    params.X = x;
+    params.Y = y;
+    params.HitTestOnly = true;
+    params.BlinkOn = false;
+    params.Hover = false;
+    return params;
+}
+
+// The window's hit test: a scratch canvas at the window's resolution in its font.
+bool WindowHitTest(const std::string& text, const RenderMarkupParams& params,
+                   RenderMarkupOutputs& outputs) {
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QtCanvas canvas(scratch);
+    canvas.SetPixelsPerInch(96, 96);
+    canvas.SetFont(DemoFont());
+    return RenderMarkup(canvas, text, params, outputs);
+}
+
+// A point in the middle of the points of the text rectangle that hit the anchor.
+std::pair<int, int> DemoAnchorPoint() {
+    static const std::pair<int, int> point = [] {
+        DemoPictures pictures;
+        THTMLPictureCache cache;
+        const RenderMarkupParams base = WindowParams(pictures, cache);
+        const std::string text = DemoMarkup();
+        std::vector<std::pair<int, int>> hits;
+        for (int y = base.Rect.Top; y < base.Rect.Bottom; ++y) {
+            for (int x = base.Rect.Left; x < base.Rect.Right; x += 2) {
+                RenderMarkupOutputs outputs;
+                if (WindowHitTest(text, HitTestParams(base, x, y), outputs)) hits.push_back({x, y});
+            }
+        }
+        return hits.empty() ? std::pair<int, int>{-1, -1} : hits[hits.size() / 2];
+    }();
+    return point;
+}
+
+// The hit test as the issue states it: RenderMarkup with HitTestOnly on a canvas
+// that stays (as Qt's document stays); with `scratchCanvas`, a canvas made for
+// every call, as the popup window makes one for every mouse movement.
+void DemoHitTest(benchmark::State& state, bool scratchCanvas) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    const auto [x, y] = DemoAnchorPoint();
+    const RenderMarkupParams params = HitTestParams(WindowParams(pictures, cache), x, y);
+    const std::string text = DemoMarkup();
+    RenderMarkupOutputs check;
+    if (!WindowHitTest(text, params, check) || check.AnchorAtPoint.empty()) {
+        state.SkipWithError("the point is on no anchor");
+        return;
+    }
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QtCanvas canvas(scratch);
+    canvas.SetPixelsPerInch(96, 96);
+    for (auto _ : state) {
+        RenderMarkupOutputs outputs;
+        if (scratchCanvas) {
+            benchmark::DoNotOptimize(WindowHitTest(text, params, outputs));
+        } else {
+            canvas.SetFont(DemoFont());
+            benchmark::DoNotOptimize(RenderMarkup(canvas, text, params, outputs));
+        }
+    }
+    state.counters["x"] = x;
+    state.counters["y"] = y;
+}
+
+void DemoPaint(benchmark::State& state) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    const RenderMarkupParams params = WindowParams(pictures, cache);
+    const std::string text = DemoMarkup();
+    QImage image(kDemoPopupSize, kDemoPopupSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    for (auto _ : state) {
+        QtCanvas canvas(image);
+        canvas.SetPixelsPerInch(96, 96);
+        canvas.SetFont(DemoFont());
+        RenderMarkupOutputs outputs;
+        RenderMarkup(canvas, text, params, outputs);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void Layout(benchmark::State& state, size_t bytes, bool widthCache) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    RenderMarkupParams params = WindowParams(pictures, cache);
+    params.Rect = TRect{0, 0, kLongTextWidth, 1000};
+    params.MeasureOnly = true;
+    const std::string text = RepeatedMarkup(bytes);
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QtCanvas canvas(scratch);
+    canvas.SetPixelsPerInch(96, 96);
+    canvas.SetWidthCacheEnabled(widthCache);
+    RenderMarkupOutputs outputs;
+    for (auto _ : state) {
+        canvas.SetFont(DemoFont());
+        outputs = RenderMarkupOutputs();
+        RenderMarkup(canvas, text, params, outputs);
+    }
+    state.counters["height_px"] = outputs.TotalHeight;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK_CAPTURE(DemoHitTest, kept, false)->Name("Demo.HitTest/Ours");
+BENCHMARK_CAPTURE(DemoHitTest, scratch, true)->Name("Demo.HitTest/OursScratchCanvas");
+BENCHMARK(DemoPaint)->Name("Demo.Paint/Ours");
+BENCHMARK_CAPTURE(Layout, 10KB, k10KB, true)->Name("Layout.10KB/Ours");
+BENCHMARK_CAPTURE(Layout, 10KB_no_cache, k10KB, false)->Name("Layout.10KB/OursNoWidthCache");
+BENCHMARK_CAPTURE(Layout, 100KB, k100KB, true)->Name("Layout.100KB/Ours");
+BENCHMARK_CAPTURE(Layout, 100KB_no_cache, k100KB, false)->Name("Layout.100KB/OursNoWidthCache");
+
+}  // namespace
+}  // namespace htmlpopup::bench

@@ -1,0 +1,118 @@
+// Markup through RenderMarkup on the fixed-metrics canvas, with every option and
+// every image source drawn from the input: the first 14 bytes choose the options
+// (see Options below), the rest is the marked-up text. Besides the sanitizers'
+// findings it checks what every rendering promises: the canvas leaves with the
+// font and brush it came with, and only a hit test can find the point on an
+// anchor.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "FixedMetricsCanvas.h"
+#include "FuzzInput.h"
+#include "RenderMarkup.h"
+#include "renderer/FakeSources.h"
+
+namespace htmlpopup::fuzz {
+namespace {
+
+using fakes::FakeIconSource;
+using fakes::FakeImageList;
+using fakes::FakePicture;
+using fakes::FakePictureCache;
+using fakes::FakePictureContainer;
+
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "fuzz_markup: %s\n", what);
+    std::abort();
+}
+
+struct Sources {
+    FakeImageList Images{3, 16, 16};
+    FakeIconSource Icons;
+    FakePictureContainer Container;
+    FakePictureCache Cache;
+
+    Sources() {
+        Container.Add("INFO", 32, 32, 0x111);
+        Container.Add("2", 5, 7, 0x222);
+        FakePicture& animated = Container.Add("ANIM", 20, 10, 0x333);
+        animated.Frames = 3;
+        animated.OffsetX = 4;
+        animated.OffsetY = 2;
+        animated.LayoutWidth = 24;
+        animated.LayoutHeight = 12;
+        Container.Add("HUGE", 4000, 3, 0x444).Stretch = false;
+        // A location loads a picture whose size comes from the reference, or
+        // nothing: both happen to real locations.
+        Cache.Loader = [](FakePicture& picture, const std::string& reference) {
+            if (reference.size() % 3 != 0)
+                picture.SetImage(static_cast<int>(reference.size() % 40),
+                                 static_cast<int>(reference.size() % 17));
+        };
+    }
+};
+
+}  // namespace
+}  // namespace htmlpopup::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace htmlpopup;
+    fuzz::FuzzInput input(data, size);
+    fuzz::Sources sources;
+
+    // Options: 14 bytes.
+    const std::uint8_t flags = input.Byte();
+    const std::uint8_t present = input.Byte();
+    RenderMarkupParams params;
+    params.HitTestOnly = input.Bit(flags, 0);
+    params.MeasureOnly = input.Bit(flags, 1);
+    params.ScaleImages = input.Bit(flags, 2);
+    params.IgnoreTextColors = input.Bit(flags, 3);
+    params.BlinkOn = input.Bit(flags, 4);
+    params.Hover = input.Bit(flags, 5);
+    params.WordWrap = !input.Bit(flags, 6);
+    const bool brushClear = input.Bit(flags, 7);
+    params.Images = input.Bit(present, 0) ? &sources.Images : nullptr;
+    params.FileIcons = input.Bit(present, 1) ? &sources.Icons : nullptr;
+    params.PictureContainer = input.Bit(present, 2) ? &sources.Container : nullptr;
+    params.PictureCache = input.Bit(present, 3) ? &sources.Cache : nullptr;
+    params.AnchorColor = input.Bit(present, 4) ? clNone : clBlue;
+    params.HoverBackColor = input.Bit(present, 5) ? clYellow : clNone;
+    params.HoverFontColor = input.Bit(present, 6) ? clRed : clNone;
+    params.ShadowColor = input.Bit(present, 7) ? clHighlight : clGray;
+    const int left = input.SignedByte();
+    const int top = input.SignedByte();
+    params.Rect = TRect{left, top, left + input.Byte() * 2, top + input.Byte() * 2};
+    params.X = left + input.SignedByte() * 2;
+    params.Y = top + input.SignedByte() * 2;
+    params.FocusAnchor = input.SignedByte() % 8;
+    params.HoverAnchor = input.SignedByte() % 8;
+    params.ShadowOffset = input.SignedByte() % 8;
+    params.ImageScale = input.Byte() / 32.0;
+    const std::uint8_t fontByte = input.Byte();
+    const std::uint8_t ppiByte = input.Byte();
+
+    FixedMetricsCanvas canvas(ppiByte % 4 == 0 ? 96 : 48 + ppiByte % 200);
+    TFont font;
+    font.Size = static_cast<std::int8_t>(fontByte) % 40;
+    font.Style.Bold = (ppiByte & 0x80) != 0;
+    font.Style.Italic = (ppiByte & 0x40) != 0;
+    font.Color = (fontByte & 1) != 0 ? clWindowText : 0x123456;
+    canvas.SetFont(font);
+    canvas.SetBrushColor(clInfoBk);
+    if (brushClear) canvas.SetBrushClear();
+
+    const std::string text = input.RestAsString();
+    const TFont entryFont = canvas.Font();
+    RenderMarkupOutputs outputs;
+    const bool result = RenderMarkup(canvas, text, params, outputs);
+
+    fuzz::Require(canvas.Font() == entryFont, "the canvas font was not restored");
+    fuzz::Require(canvas.BrushClear() == brushClear, "the brush style was not restored");
+    fuzz::Require(brushClear || canvas.BrushColor() == clInfoBk, "the brush was not restored");
+    fuzz::Require(params.HitTestOnly || !result, "a drawing pass reported an anchor");
+    fuzz::Require(outputs.TotalHeight != 0, "a rendering without height");
+    return 0;
+}

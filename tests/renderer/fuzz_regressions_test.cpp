@@ -1,0 +1,53 @@
+// Inputs the markup fuzzer (fuzz/fuzz_markup.cpp) found faults with, kept as
+// tests: each states what the rendering must do with the input instead.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "FixedMetricsCanvas.h"
+#include "RenderMarkup.h"
+
+namespace htmlpopup {
+namespace {
+
+constexpr unsigned kRunFlags =
+    TextFlag::Bottom | TextFlag::SingleLine | TextFlag::ExpandTabs | TextFlag::ExternalLeading;
+
+// A FONT SIZE of any number is a point size: the fixed metrics stop at 1000
+// pixels (750 points), so tab stops and run widths of absurd sizes cannot overflow.
+TEST(FuzzRegressions, AbsurdPointSizesKeepTheFixedMetricsBounded) {
+    struct Case {
+        int size;
+        int height;  // text height
+    };
+    const Case cases[] = {{749, 1001},     {750, 1002},     {751, 1002},        {-751, 1002},
+                          {INT_MAX, 1002}, {INT_MIN, 1002}, {-1036372537, 1002}};
+    for (const Case& c : cases) {
+        FixedMetricsCanvas canvas;
+        TFont font;
+        font.Size = c.size;
+        canvas.SetFont(font);
+        EXPECT_EQ(canvas.TextHeight("gh"), c.height) << c.size;
+        const int charWidth = (c.height - 2 + 1) / 2;
+        // "a", a tab to the first stop at 8 characters, "b".
+        EXPECT_EQ(canvas.MeasureRun("a\tb", kRunFlags).Width, 9 * charWidth) << c.size;
+    }
+}
+
+TEST(FuzzRegressions, AFontTagWithAnAbsurdSizeLaysOutLikeTheLargestFont) {
+    FixedMetricsCanvas canvas;
+    RenderMarkupParams params;
+    params.Rect = TRect{0, 0, 100000, 100};
+    params.MeasureOnly = true;
+    RenderMarkupOutputs huge;
+    RenderMarkup(canvas, "<FONT size=\"-1036372537\">a\tb c</FONT>", params, huge);
+    RenderMarkupOutputs largest;
+    RenderMarkup(canvas, "<FONT size=\"750\">a\tb c</FONT>", params, largest);
+    EXPECT_EQ(huge.TotalHeight, 1002);
+    EXPECT_EQ(huge.MaxLineWidth, largest.MaxLineWidth);
+    EXPECT_EQ(huge.MaxLineWidth, (8 + 3) * 500);  // "a", the tab stop, "b c"
+}
+
+}  // namespace
+}  // namespace htmlpopup
