@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,11 @@ void Decoding(Step step) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication app(*argc, *argv);
+    // Qt's readers may allocate up to 128 MB for an image whose header claims a
+    // huge size; under the sanitizers that alone takes seconds a run. The popup's
+    // pictures are small, so the fuzzer keeps images to 16 MB and spends its time
+    // on the parsing.
+    QImageReader::setAllocationLimit(16);
     return 0;
 }
 
