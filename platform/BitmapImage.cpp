@@ -19,8 +19,8 @@ Bitmap BitmapFromImage(const QImage& image) {
 QImage ImageViewOfBitmap(const Bitmap& bitmap) {
     if (bitmap.IsNull() || bitmap.Pixels.size() < static_cast<size_t>(bitmap.Width) * bitmap.Height)
         return QImage();
-    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width,
-                  bitmap.Height, bitmap.Width * 4, QImage::Format_ARGB32_Premultiplied);
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width, bitmap.Height,
+                  bitmap.Width * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace htmlpopup

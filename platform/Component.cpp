@@ -8,7 +8,9 @@ namespace htmlpopup {
 
 void TPersistent::WriteProperties(StoredProperties&, const std::string&) const {}
 
-bool TPersistent::ReadProperty(const std::string&, const StoredValue&) { return false; }
+bool TPersistent::ReadProperty(const std::string&, const StoredValue&) {
+    return false;
+}
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);

@@ -44,10 +44,10 @@ class MarkupPicture {
 public:
     virtual ~MarkupPicture() = default;
     virtual bool Empty() const = 0;
-    virtual int Width() const = 0;   // natural size in pixels at 96 pixels per inch
+    virtual int Width() const = 0;  // natural size in pixels at 96 pixels per inch
     virtual int Height() const = 0;
-    virtual int CountFrames() = 0;   // GIF frames; -1 when not a GIF
-    virtual int PixelWidth() const = 0;   // size to lay out
+    virtual int CountFrames() = 0;       // GIF frames; -1 when not a GIF
+    virtual int PixelWidth() const = 0;  // size to lay out
     virtual int PixelHeight() const = 0;
     virtual int FrameOffsetX() const = 0;  // where the selected frame lies
     virtual int FrameOffsetY() const = 0;

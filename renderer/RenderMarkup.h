@@ -12,12 +12,12 @@
 namespace htmlpopup {
 
 struct RenderMarkupParams {
-    TRect Rect;                                       // lines start at its top, wrap at its right
-    const MarkupImageList* Images = nullptr;          // images by index; none: skipped
-    int X = 0;                                        // the point to hit-test
+    TRect Rect;                               // lines start at its top, wrap at its right
+    const MarkupImageList* Images = nullptr;  // images by index; none: skipped
+    int X = 0;                                // the point to hit-test
     int Y = 0;
-    int FocusAnchor = -1;                             // counted from 0; -1 none
-    int HoverAnchor = -1;                             // counted from 1; -1 none
+    int FocusAnchor = -1;  // counted from 0; -1 none
+    int HoverAnchor = -1;  // counted from 1; -1 none
     int ShadowOffset = 1;
     bool HitTestOnly = false;
     bool MeasureOnly = false;
@@ -33,18 +33,18 @@ struct RenderMarkupParams {
     TColor ShadowColor = clGray;
     MarkupPictureCache* PictureCache = nullptr;
     const MarkupPictureContainer* PictureContainer = nullptr;
-    const FileIconSource* FileIcons = nullptr;        // "SSYS:"/"LSYS:" icons; none: no icons
+    const FileIconSource* FileIcons = nullptr;  // "SSYS:"/"LSYS:" icons; none: no icons
 };
 
 struct RenderMarkupOutputs {
-    std::string AnchorAtPoint;       // written only when an anchor is found
+    std::string AnchorAtPoint;  // written only when an anchor is found
     std::string PlainText;
     std::string FocusAnchorTarget;
     int MaxLineWidth = 0;
     int TotalHeight = 0;
     int AnchorCount = 0;
     int AnchorIndexAtPoint = -1;
-    TRect AnchorRectAtPoint;         // written only when an anchor is found
+    TRect AnchorRectAtPoint;  // written only when an anchor is found
 };
 
 // Returns true when a positioned pass found (X, Y) on an anchor. `outputs` is read

@@ -57,7 +57,9 @@ constexpr TColor cl3DLight = clSystemColor + 22;
 constexpr TColor clInfoText = clSystemColor + 23;
 constexpr TColor clInfoBk = clSystemColor + 24;
 
-constexpr bool IsSystemColor(TColor color) { return (color & 0xFF000000u) == clSystemColor; }
+constexpr bool IsSystemColor(TColor color) {
+    return (color & 0xFF000000u) == clSystemColor;
+}
 
 // Left, Top, Right, Bottom; Right and Bottom are exclusive.
 struct TRect {

@@ -1,8 +1,8 @@
+#include "Component.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "Component.h"
 
 namespace htmlpopup {
 namespace {

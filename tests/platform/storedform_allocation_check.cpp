@@ -24,12 +24,24 @@ void* CountedAllocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace htmlpopup {
 namespace {
@@ -59,8 +71,9 @@ std::size_t LargestAllocationReading(const Bytes& stream) {
 
 TEST(StoredFormAllocation, OversizedCountsFailBeforeAnythingIsAllocatedForThem) {
     for (std::uint8_t tag : {10, 12, 18, 20})
-        EXPECT_LT(LargestAllocationReading(StreamWithValue({tag, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b'})),
-                  4096u)
+        EXPECT_LT(
+            LargestAllocationReading(StreamWithValue({tag, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b'})),
+            4096u)
             << int(tag);
 }
 

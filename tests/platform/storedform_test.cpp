@@ -207,7 +207,7 @@ TEST(StoredForm, ReaderTakesEveryStringAndIntegerEncoding) {
         Bytes stream = {'T', 'P', 'F', '0', 1, 'T', 0, 1, 'V'};
         stream.insert(stream.end(), c.value.begin(), c.value.end());
         stream.push_back(0);  // end of the properties
-    stream.push_back(0);  // end of the children
+        stream.push_back(0);  // end of the children
         const StoredObject object = ReadBinaryForm(stream);
         ASSERT_EQ(object.Properties.size(), 1u);
         EXPECT_EQ(object.Properties[0].Value, c.expected) << int(c.value[0]);
