@@ -1,4 +1,4 @@
-# The library as a package: `cmake --install` puts the four libraries, their
+# The library as a package: `cmake --install` puts the two libraries, their
 # headers (include/htmlpopup) and a CMake package config in place, so that another
 # program builds against it with
 #
@@ -6,23 +6,18 @@
 #   target_link_libraries(app PRIVATE htmlpopup::htmlpopup)
 #
 # htmlpopup::htmlpopup is the one target to link: the popup with everything under
-# it (pictures, platform, renderer) and Qt 6 Widgets.
+# it (the core library and Qt 6 Widgets).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-add_library(htmlpopup INTERFACE)
-target_link_libraries(htmlpopup INTERFACE htmlpopup_popup htmlpopup_pictures htmlpopup_platform
-  htmlpopup_renderer)
-add_library(htmlpopup::htmlpopup ALIAS htmlpopup)
-
 set(HTMLPOPUP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/htmlpopup)
 
-install(TARGETS htmlpopup htmlpopup_popup htmlpopup_pictures htmlpopup_platform htmlpopup_renderer
+install(TARGETS htmlpopup htmlpopup_core
   EXPORT htmlpopupTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/htmlpopup)
-foreach(folder renderer platform pictures popup)
+foreach(folder renderer components platform pictures popup)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/htmlpopup
     FILES_MATCHING PATTERN "*.h")
