@@ -4,16 +4,21 @@
 #include <limits>
 #include <string>
 
-#include "StoredFormCharset.h"
+#include "StoredFloat.h"
 #include "StoredFormError.h"
+#include "StoredFormResourceHeader.h"
 
 namespace htmlpopup {
 
 namespace {
 
 constexpr char kSignature[4] = {'T', 'P', 'F', '0'};
-// A first byte of an object at or above this is a flags prefix, not a name length.
+// A first byte of an object at or above this is a flags prefix, not a name length;
+// its low bits are the flags.
 constexpr std::uint8_t kObjectFlagsPrefix = 0xF0;
+constexpr std::uint8_t kInheritedFlag = 1;
+constexpr std::uint8_t kPositionFlag = 2;
+constexpr std::uint8_t kInlineFlag = 4;
 
 using Kind = StoredValue::Kind;
 
@@ -23,6 +28,7 @@ public:
     BinaryFormReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     StoredObject ReadRoot() {
+        if (StartsWithResourceHeader(data_, size_)) pos_ = SkipResourceHeader(data_, size_);
         ReadSignature();
         StoredObject root = ReadObject();
         if (pos_ != size_)
@@ -83,9 +89,9 @@ private:
 
     void ReadSignature() {
         Need(sizeof kSignature);
-        if (std::memcmp(data_, kSignature, sizeof kSignature) != 0)
-            Fail("missing signature \"TPF0\" at byte 0");
-        pos_ = sizeof kSignature;
+        if (std::memcmp(data_ + pos_, kSignature, sizeof kSignature) != 0)
+            Fail("missing signature \"TPF0\" at byte " + std::to_string(pos_));
+        pos_ += sizeof kSignature;
     }
 
     [[noreturn]] void FailTooDeep() const {
@@ -94,10 +100,8 @@ private:
 
     StoredObject ReadObject() {
         StoredFormDepth level(depth_, [this] { FailTooDeep(); });
-        if (PeekByte() >= kObjectFlagsPrefix)
-            Fail("inherited or inline object (flags " + std::to_string(PeekByte()) + ") at byte " +
-                 std::to_string(pos_) + " is not supported");
         StoredObject object;
+        if (PeekByte() >= kObjectFlagsPrefix) ReadObjectFlags(object);
         const std::size_t at = pos_;
         object.ClassName = ReadShortString();
         if (object.ClassName.empty()) Fail("empty class name at byte " + std::to_string(at));
@@ -106,6 +110,34 @@ private:
         while (PeekByte() != 0) object.Children.push_back(ReadObject());
         ++pos_;
         return object;
+    }
+
+    void ReadObjectFlags(StoredObject& object) {
+        const std::size_t at = pos_;
+        const std::uint8_t flags = ReadByte() & 0x0F;
+        if (flags & ~(kInheritedFlag | kPositionFlag | kInlineFlag))
+            Fail("unknown object flags " + std::to_string(flags) + " at byte " +
+                 std::to_string(at));
+        object.Inherited = (flags & kInheritedFlag) != 0;
+        object.Inline = (flags & kInlineFlag) != 0;
+        if (flags & kPositionFlag) object.Position = ReadPosition();
+    }
+
+    // An object's position: an 8, 16 or 32-bit integer.
+    std::int32_t ReadPosition() {
+        const std::size_t at = pos_;
+        const std::uint8_t tag = ReadByte();
+        switch (static_cast<StoredValueTag>(tag)) {
+            case StoredValueTag::Int8:
+                return static_cast<std::int8_t>(ReadUnsigned(1));
+            case StoredValueTag::Int16:
+                return static_cast<std::int16_t>(ReadUnsigned(2));
+            case StoredValueTag::Int32:
+                return static_cast<std::int32_t>(ReadUnsigned(4));
+            default:
+                Fail("expected the object's position (an integer) at byte " + std::to_string(at) +
+                     ", found tag " + std::to_string(tag));
+        }
     }
 
     // Properties up to and including the 0 byte that ends them.
@@ -143,9 +175,9 @@ private:
             case StoredValueTag::LString:
                 return StoredValue::MakeString(ReadBytesAsString(ReadCount("long string", 1)));
             case StoredValueTag::WString:
-                return StoredValue::MakeString(ReadWideString());
+                return StoredValue::MakeWideString(ReadWideString());
             case StoredValueTag::Utf8String:
-                return StoredValue::MakeString(ReadUtf8String());
+                return StoredValue::MakeUtf8String(ReadBytesAsString(ReadCount("UTF-8 string", 1)));
             case StoredValueTag::Ident:
                 return StoredValue::MakeIdentifier(ReadShortString());
             case StoredValueTag::False:
@@ -159,12 +191,15 @@ private:
             case StoredValueTag::Collection:
                 return ReadCollection();
             case StoredValueTag::Extended:
+                return ReadNumber(Kind::Extended);
             case StoredValueTag::Single:
+                return ReadNumber(Kind::Single);
             case StoredValueTag::Currency:
+                return ReadNumber(Kind::Currency);
             case StoredValueTag::Date:
+                return ReadNumber(Kind::Date);
             case StoredValueTag::Double:
-                Fail("value tag " + std::to_string(tag) + " (floating-point) at byte " +
-                     std::to_string(at) + " is not supported");
+                return ReadNumber(Kind::Double);
         }
         Fail("unknown value tag " + std::to_string(tag) + " at byte " + std::to_string(at));
     }
@@ -177,18 +212,19 @@ private:
         return StoredValue::MakeList(std::move(elements));
     }
 
-    std::string ReadWideString() {
+    std::u16string ReadWideString() {
         const std::size_t units = ReadCount("wide string", 2);
-        std::string text = Utf16LeToWindows1252(data_ + pos_, units);
-        pos_ += 2 * units;
+        std::u16string text(units, u'\0');
+        for (char16_t& unit : text) unit = static_cast<char16_t>(ReadUnsigned(2));
         return text;
     }
 
-    std::string ReadUtf8String() {
-        const std::size_t size = ReadCount("UTF-8 string", 1);
-        std::string text = Utf8ToWindows1252(data_ + pos_, size);
+    StoredValue ReadNumber(Kind kind) {
+        const std::size_t size = StoredNumberSize(kind);
+        Need(size);
+        std::vector<std::uint8_t> bytes(data_ + pos_, data_ + pos_ + size);
         pos_ += size;
-        return text;
+        return StoredValue::MakeNumber(kind, std::move(bytes));
     }
 
     StoredValue ReadBinary() {
@@ -277,6 +313,11 @@ private:
         StoredFormDepth level(depth_, FailTooDeep);
         if (object.ClassName.size() >= kObjectFlagsPrefix)
             Fail("class name '" + object.ClassName.substr(0, 32) + "...' of 240 bytes or more");
+        const std::uint8_t flags = (object.Inherited ? kInheritedFlag : 0) |
+                                   (object.Position ? kPositionFlag : 0) |
+                                   (object.Inline ? kInlineFlag : 0);
+        if (flags != 0) WriteByte(kObjectFlagsPrefix | flags);
+        if (object.Position) WriteInteger(*object.Position);
         WriteName(object.ClassName, "class name");
         WriteShortString(object.Name, "object name");
         WriteProperties(object.Properties);
@@ -329,6 +370,25 @@ private:
                 return WriteInteger(value.Integer);
             case Kind::String:
                 return WriteString(value.Text);
+            case Kind::WideString:
+                WriteTag(StoredValueTag::WString);
+                WriteCount(value.Wide.size(), "wide string");
+                for (char16_t unit : value.Wide) WriteLittleEndian(unit, 2);
+                return;
+            case Kind::Utf8String:
+                WriteTag(StoredValueTag::Utf8String);
+                WriteCount(value.Text.size(), "UTF-8 string");
+                return WriteBytes(value.Text.data(), value.Text.size());
+            case Kind::Extended:
+                return WriteNumber(StoredValueTag::Extended, value);
+            case Kind::Single:
+                return WriteNumber(StoredValueTag::Single, value);
+            case Kind::Double:
+                return WriteNumber(StoredValueTag::Double, value);
+            case Kind::Currency:
+                return WriteNumber(StoredValueTag::Currency, value);
+            case Kind::Date:
+                return WriteNumber(StoredValueTag::Date, value);
             case Kind::Identifier:
                 WriteTag(StoredValueTag::Ident);
                 return WriteShortString(value.Text, "identifier");
@@ -349,6 +409,15 @@ private:
             case Kind::Collection:
                 return WriteCollection(value.Items);
         }
+    }
+
+    void WriteNumber(StoredValueTag tag, const StoredValue& value) {
+        const std::size_t size = StoredNumberSize(value.ValueKind);
+        if (value.Bytes.size() != size)
+            Fail("a " + StoredNumberKindName(value.ValueKind) + " value of " +
+                 std::to_string(value.Bytes.size()) + " bytes");
+        WriteTag(tag);
+        WriteBytes(value.Bytes.data(), size);
     }
 
     void WriteList(const std::vector<StoredValue>& elements) {
@@ -387,8 +456,10 @@ StoredObject ReadBinaryForm(const std::vector<std::uint8_t>& data) {
     return ReadBinaryForm(data.data(), data.size());
 }
 
-bool HasBinaryFormSignature(const std::uint8_t* data, std::size_t size) {
-    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+bool LooksLikeBinaryForm(const std::uint8_t* data, std::size_t size) {
+    const bool utf16Text = size >= 2 && data[0] == 0xFF && data[1] == 0xFE;
+    return (size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0) ||
+           (StartsWithResourceHeader(data, size) && !utf16Text);
 }
 
 }  // namespace htmlpopup

@@ -1,7 +1,10 @@
 #include "StoredFormText.h"
 
 #include <cstdint>
+#include <limits>
 
+#include "StoredFloat.h"
+#include "StoredFormCharset.h"
 #include "StoredFormError.h"
 #include "StoredFormTextLexer.h"
 
@@ -22,8 +25,16 @@ bool IsNameStart(char c) {
 bool IsNameChar(char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9');
 }
-bool IsPrintable(char c) {
+bool IsPrintable(char16_t c) {
     return c >= 0x20 && c <= 0x7E;
+}
+
+// Windows-1252 bytes as units of their own value, for the string writer.
+std::u16string BytesAsUnits(const std::string& bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (char byte : bytes) units += static_cast<unsigned char>(byte);
+    return units;
 }
 
 bool IsPlainName(const std::string& name) {
@@ -79,9 +90,13 @@ private:
         if (!object.Name.empty() && !IsPlainName(object.Name))
             Fail("object name '" + object.Name + "'");
         Indent(level);
-        out_ += "object ";
+        // One keyword: an object both inherited and inline is written inherited, as
+        // the platform writes it (its ancestor says that it is inline).
+        out_ += object.Inherited ? "inherited " : object.Inline ? "inline " : "object ";
         if (!object.Name.empty()) out_ += object.Name + ": ";
-        out_ += object.ClassName + "\n";
+        out_ += object.ClassName;
+        if (object.Position) out_ += " [" + std::to_string(*object.Position) + "]";
+        out_ += '\n';
         WriteProperties(object.Properties, level + 1);
         for (const StoredObject& child : object.Children) WriteObject(child, level + 1);
         Indent(level);
@@ -95,6 +110,7 @@ private:
                 Fail("property name '" + property.Name + "'");
             Indent(level);
             out_ += property.Name + " = ";
+            property_ = &property.Name;
             WriteValue(property.Value, level);
             out_ += '\n';
         }
@@ -111,7 +127,17 @@ private:
                 out_ += std::to_string(value.Integer);
                 return;
             case Kind::String:
-                return WriteString(value.Text, level);
+                return WriteString(BytesAsUnits(value.Text), level);
+            case Kind::WideString:
+                return WriteString(value.Wide, level);
+            case Kind::Utf8String:
+                return WriteUtf8String(value.Text, level);
+            case Kind::Extended:
+            case Kind::Single:
+            case Kind::Double:
+            case Kind::Currency:
+            case Kind::Date:
+                return WriteNumber(value);
             case Kind::Identifier:
                 if (!IsDottedName(value.Text) ||
                     IsOneOf(value.Text, {"True", "False", "Null", "nil"}))
@@ -135,9 +161,10 @@ private:
         }
     }
 
-    // Quoted runs of printable ASCII and #nnn for every other byte; a string longer
-    // than a line starts on a line of its own and is cut every kLineLength bytes.
-    void WriteString(const std::string& text, int level) {
+    // Quoted runs of printable ASCII and #nnn for every other unit (a Windows-1252
+    // byte, or a UTF-16 unit of a wide string); a string longer than a line starts
+    // on a line of its own and is cut every kLineLength units.
+    void WriteString(const std::u16string& text, int level) {
         if (text.empty()) {
             out_ += "''";
             return;
@@ -149,12 +176,12 @@ private:
             if (IsPrintable(text[i])) {
                 out_ += '\'';
                 do {
-                    out_ += text[i] == '\'' ? "''" : std::string(1, text[i]);
+                    out_ += text[i] == '\'' ? "''" : std::string(1, static_cast<char>(text[i]));
                     ++i;
                 } while (i < text.size() && IsPrintable(text[i]) && i - pieceStart < kLineLength);
                 out_ += '\'';
             } else {
-                out_ += '#' + std::to_string(static_cast<unsigned char>(text[i]));
+                out_ += '#' + std::to_string(text[i]);
                 ++i;
             }
             if (i - pieceStart >= kLineLength && i < text.size()) {
@@ -163,6 +190,23 @@ private:
                 pieceStart = i;
             }
         }
+    }
+
+    // As the wide string of its characters; the text form has no spelling for a
+    // malformed sequence.
+    void WriteUtf8String(const std::string& text, int level) {
+        std::u16string units;
+        if (!Utf8ToUtf16(text, units))
+            Fail("the UTF-8 string of '" + *property_ + "' is malformed");
+        WriteString(units, level);
+    }
+
+    void WriteNumber(const StoredValue& value) {
+        const std::optional<std::string> text = StoredNumberText(value);
+        if (!text)
+            Fail("the " + StoredNumberKindName(value.ValueKind) + " value of '" + *property_ +
+                 "' is not a finite number");
+        out_ += *text;
     }
 
     void WriteBinary(const std::vector<std::uint8_t>& bytes, int level) {
@@ -212,6 +256,7 @@ private:
 
     std::string out_;
     int depth_ = 0;
+    const std::string* property_ = nullptr;  // the property being written, for messages
 };
 
 class TextFormParser {
@@ -249,24 +294,39 @@ private:
 
     StoredObject ReadObject() {
         StoredFormDepth nesting(depth_, [this] { FailTooDeep(); });
-        if (Current().IsKeyword("inherited") || Current().IsKeyword("inline"))
-            Fail("inherited and inline objects are not supported");
-        if (!Current().IsKeyword("object")) Expected("'object'");
-        lexer_.Next();
+        if (!AtObjectStart()) Expected("'object'");
         StoredObject object;
+        object.Inherited = Current().IsKeyword("inherited");
+        object.Inline = Current().IsKeyword("inline");
+        lexer_.Next();
         object.ClassName = ReadName("an object name or class name");
         if (Current().IsChar(':')) {
             lexer_.Next();
             object.Name = object.ClassName;
             object.ClassName = ReadName("a class name after ':'");
         }
-        if (Current().IsChar('[')) Fail("object positions ([n]) are not supported");
+        if (Current().IsChar('[')) object.Position = ReadPosition();
         while (!AtObjectStart() && !Current().IsKeyword("end"))
             object.Properties.push_back(ReadProperty());
         while (AtObjectStart()) object.Children.push_back(ReadObject());
         if (!Current().IsKeyword("end")) Expected("'end'");
         lexer_.Next();
         return object;
+    }
+
+    // [n], the object's place among its parent's objects.
+    std::int32_t ReadPosition() {
+        lexer_.Next();
+        if (Current().TokenKind != StoredFormToken::Kind::Integer)
+            Expected("the object's position after '['");
+        const std::int64_t position = Current().Integer;
+        if (position < std::numeric_limits<std::int32_t>::min() ||
+            position > std::numeric_limits<std::int32_t>::max())
+            Fail("object position " + std::to_string(position) + " out of range");
+        lexer_.Next();
+        if (!Current().IsChar(']')) Expected("']' after the object's position");
+        lexer_.Next();
+        return static_cast<std::int32_t>(position);
     }
 
     StoredProperty ReadProperty() {
@@ -288,6 +348,11 @@ private:
                 lexer_.Next();
                 return value;
             }
+            case StoredFormToken::Kind::Number: {
+                StoredValue value = token.Number;
+                lexer_.Next();
+                return value;
+            }
             case StoredFormToken::Kind::String:
                 return ReadString();
             case StoredFormToken::Kind::Symbol:
@@ -304,18 +369,24 @@ private:
         Expected("a value");
     }
 
-    // Strings on several lines joined with '+'.
+    // Strings on several lines joined with '+'; a wide string when any part needs
+    // one.
     StoredValue ReadString() {
         std::string text = Current().Text;
+        std::u16string wide = Current().Wide;
+        bool needsWide = Current().NeedsWide;
         lexer_.Next();
         while (Current().IsChar('+')) {
             lexer_.Next();
             if (Current().TokenKind != StoredFormToken::Kind::String)
                 Expected("a string after '+'");
             text += Current().Text;
+            wide += Current().Wide;
+            needsWide = needsWide || Current().NeedsWide;
             lexer_.Next();
         }
-        return StoredValue::MakeString(text);
+        return needsWide ? StoredValue::MakeWideString(std::move(wide))
+                         : StoredValue::MakeString(text);
     }
 
     StoredValue ReadSymbolValue() {

@@ -11,20 +11,26 @@
 //     end
 //   end
 //
-// Children nest two spaces a level. Integers are decimal; strings are quoted, with
-// '' for a quote and #nnn for every byte outside printable ASCII, so the text is
-// ASCII whatever the Windows-1252 bytes of the model; strings longer than 64
-// characters are split over lines joined by '+'. Identifiers, True, False and Null
-// stand bare; binary data is upper-case hexadecimal in braces, 32 bytes a line
-// from 32 bytes on; sets are [a, b], lists (a b), collections < item ... end >.
+// Children nest two spaces a level; "inherited" or "inline" stand for "object"
+// where the object is so, and "[n]" after the class gives its position. Integers
+// are decimal; the other numbers are spelled as StoredFloat.h says. Strings are
+// quoted, with '' for a quote and #nnn for every unit outside printable ASCII (a
+// Windows-1252 byte, or a UTF-16 unit of a wide or UTF-8 string), so the text is
+// ASCII whatever the model holds; strings longer than 64 characters are split over
+// lines joined by '+'. Identifiers, True, False and Null stand bare; binary data
+// is upper-case hexadecimal in braces, 32 bytes a line from 32 bytes on; sets are
+// [a, b], lists (a b), collections < item ... end >.
 //
 // The reader also takes what the writer never produces but form files hold: an
 // object without a name ("object TClass"), keywords in any letter case, #$hh
-// numbers, Unicode character numbers beyond 255 (to Windows-1252, '?' where the
-// code page lacks them), raw bytes inside quotes, nil (read as Null) and CR LF line
-// ends. It rejects floating-point values, inherited and inline objects and ordered
-// collection items, and fails on malformed or truncated text with an Exception
-// that names the line.
+// numbers, raw bytes inside quotes (Windows-1252, or UTF-8 in a text that starts
+// with the UTF-8 byte-order mark), nil (read as Null), numbers with an exponent
+// and CR LF line ends. A string holding a character number above 255, or a
+// character of a UTF-8 text that Windows-1252 lacks, is a wide string; any other
+// string is a Windows-1252 one. The text says no more of a string's kind, so a
+// UTF-8 string, or a wide one holding no such character, reads back as the other
+// kind with the same characters. The reader rejects ordered collection items and
+// fails on malformed or truncated text with an Exception that names the line.
 #pragma once
 
 #include <string>
@@ -37,7 +43,8 @@ namespace htmlpopup {
 // form cannot express so that it reads back the same: names that are not
 // identifiers (property names may be dotted), property names that are keywords
 // (object, end, inherited, inline), identifier values True, False, Null or nil,
-// or nesting beyond kStoredFormMaxDepth.
+// numbers that are not finite, malformed UTF-8 strings, or nesting beyond
+// kStoredFormMaxDepth.
 std::string WriteTextForm(const StoredObject& root);
 
 // Reads one root object; only white space may follow its "end".

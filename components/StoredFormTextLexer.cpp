@@ -1,8 +1,11 @@
 #include "StoredFormTextLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
+#include "StoredFloat.h"
 #include "StoredFormCharset.h"
 #include "StoredFormError.h"
 
@@ -55,6 +58,8 @@ std::string StoredFormToken::Describe() const {
             return "'" + Text + "'";
         case Kind::Integer:
             return "number " + std::to_string(Integer);
+        case Kind::Number:
+            return "number " + Text;
         case Kind::String:
             return "a string";
         case Kind::Char:
@@ -64,7 +69,20 @@ std::string StoredFormToken::Describe() const {
 }
 
 StoredFormTextLexer::StoredFormTextLexer(const std::string& text) : text_(text) {
+    SkipByteOrderMark();
     Next();
+}
+
+void StoredFormTextLexer::SkipByteOrderMark() {
+    if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        pos_ = 3;
+        utf8_ = true;
+        return;
+    }
+    const bool littleEndian = Peek() == 0xFF && Peek(1) == 0xFE;
+    if (littleEndian || (Peek() == 0xFE && Peek(1) == 0xFF))
+        FailHere(std::string("UTF-16 text (byte-order mark ") + (littleEndian ? "FF FE" : "FE FF") +
+                 ") is not supported: save the form as UTF-8 or Windows-1252 text");
 }
 
 void StoredFormTextLexer::Fail(const std::string& message) const {
@@ -116,32 +134,104 @@ void StoredFormTextLexer::ReadSymbol() {
     current_.Text = text_.substr(start, pos_ - start);
 }
 
-// A decimal or $hexadecimal integer with an optional minus sign, within 64 bits.
+// An integer, decimal or hexadecimal after '$', or another number: decimal digits
+// with a fraction, an exponent or a kind suffix, which make an extended number
+// when there is no suffix. Either with an optional minus sign first.
 void StoredFormTextLexer::ReadNumber() {
+    const std::size_t start = pos_;
     const bool negative = Peek() == '-';
     if (negative) ++pos_;
-    const bool hex = Peek() == '$';
-    if (hex) ++pos_;
-    const int base = hex ? 16 : 10;
-    // Accumulate the magnitude; the most negative number has one more than the most
-    // positive.
+    if (Peek() == '$') {
+        ++pos_;
+        const std::string digits = ReadDigits(16);
+        if (IsNameChar(Peek()) || Peek() == '.') FailHere("malformed number");
+        return ReadInteger(negative, digits, 16);
+    }
+    std::string digits = ReadDigits(10);
+    std::size_t fractionDigits = 0;
+    std::optional<StoredValue::Kind> kind;
+    if (Peek() == '.' && IsDigit(Peek(1))) {
+        ++pos_;
+        const std::string fraction = ReadDigits(10);
+        digits += fraction;
+        fractionDigits = fraction.size();
+        kind = StoredValue::Kind::Extended;
+    }
+    std::int64_t exponent = 0;
+    const bool signedExponent = Peek(1) == '+' || Peek(1) == '-';
+    if ((Peek() == 'e' || Peek() == 'E') && IsDigit(Peek(signedExponent ? 2 : 1))) {
+        ++pos_;
+        exponent = ReadExponent();
+        kind = StoredValue::Kind::Extended;
+    }
+    if (const auto suffixKind = StoredNumberKindOfSuffix(static_cast<char>(Peek()))) {
+        kind = suffixKind;
+        ++pos_;
+    }
+    if (IsNameChar(Peek()) || Peek() == '.') FailHere("malformed number");
+    if (!kind) return ReadInteger(negative, digits, 10);
+    current_.Text = text_.substr(start, pos_ - start);
+    ReadDecimal(negative, digits, fractionDigits, exponent, *kind);
+}
+
+std::string StoredFormTextLexer::ReadDigits(int base) {
+    const std::size_t start = pos_;
+    for (int d = HexDigitValue(Peek()); d >= 0 && d < base; d = HexDigitValue(Peek())) ++pos_;
+    return text_.substr(start, pos_ - start);
+}
+
+// Within 64 bits; the most negative number has one more than the most positive.
+void StoredFormTextLexer::ReadInteger(bool negative, const std::string& digits, int base) {
+    if (digits.empty()) FailHere("malformed number");
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
     std::uint64_t magnitude = 0;
-    int digits = 0;
-    for (int d = HexDigitValue(Peek()); d >= 0 && d < base; d = HexDigitValue(Peek())) {
+    for (char c : digits) {
+        const int d = HexDigitValue(c);
         if (magnitude > (limit - d) / base) FailHere("number out of range");
         magnitude = magnitude * base + d;
-        ++digits, ++pos_;
     }
-    if (digits == 0) FailHere("malformed number");
-    const int after = Peek();
-    if (!hex && (after == '.' || after == 'e' || after == 'E'))
-        FailHere("floating-point values are not supported");
-    if (IsNameChar(after) || after == '.') FailHere("malformed number");
     current_.TokenKind = StoredFormToken::Kind::Integer;
     current_.Integer =
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+// The exponent after 'e', its sign included. Beyond a billion every number is out
+// of range or zero alike, so larger ones count as a billion.
+std::int64_t StoredFormTextLexer::ReadExponent() {
+    constexpr std::int64_t kLargest = 1000000000;
+    const bool negative = Peek() == '-';
+    if (Peek() == '+' || Peek() == '-') ++pos_;
+    std::int64_t exponent = 0;
+    for (; IsDigit(Peek()); ++pos_) exponent = std::min(kLargest, exponent * 10 + (Peek() - '0'));
+    return negative ? -exponent : exponent;
+}
+
+// `digits` × 10^(exponent - fractionDigits) as a number of `kind`.
+void StoredFormTextLexer::ReadDecimal(bool negative, const std::string& digits,
+                                      std::size_t fractionDigits, std::int64_t exponent,
+                                      StoredValue::Kind kind) {
+    constexpr std::size_t kMaxSignificantDigits = 1000;
+    constexpr std::int64_t kMaxPower = 100000000;
+    DecimalNumber number;
+    number.Negative = negative;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first != std::string::npos) {
+        const std::size_t last = digits.find_last_not_of('0');
+        if (last + 1 - first > kMaxSignificantDigits)
+            FailHere("number with more than " + std::to_string(kMaxSignificantDigits) +
+                     " significant digits");
+        number.Digits = digits.substr(first, last + 1 - first);
+        const std::int64_t power = exponent - static_cast<std::int64_t>(fractionDigits) +
+                                   static_cast<std::int64_t>(digits.size() - 1 - last);
+        number.Exponent = static_cast<int>(std::max(-kMaxPower, std::min(kMaxPower, power)));
+    }
+    std::optional<StoredValue> value = StoredNumberFromDecimal(kind, number);
+    if (!value)
+        FailHere("number " + current_.Text + " is out of the " + StoredNumberKindName(kind) +
+                 " range");
+    current_.TokenKind = StoredFormToken::Kind::Number;
+    current_.Number = std::move(*value);
 }
 
 // Quoted runs and #nnn numbers written side by side make one string.
@@ -161,19 +251,34 @@ void StoredFormTextLexer::ReadQuotedRun() {
     for (;;) {
         const int c = Peek();
         if (c < 0 || c == '\r' || c == '\n') FailHere("unterminated string");
-        ++pos_;
         if (c == '\'') {
-            if (Peek() != '\'') return;
             ++pos_;
+            if (Peek() != '\'') return;
         } else if (c < 0x20 && c != '\t') {
             FailHere("control character " + DescribeChar(c) + " in a string");
+        } else if (utf8_ && c >= 0x80) {
+            const std::uint32_t code =
+                DecodeUtf8(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size(), pos_);
+            if (code == kInvalidCodePoint) FailHere("malformed UTF-8 in a string");
+            AddTextCharacter(code);
+            continue;
         }
-        current_.Text += static_cast<char>(c);
+        ++pos_;
+        AddTextCharacter(Windows1252ToCodePoint(static_cast<std::uint8_t>(c)));
     }
 }
 
-// #nnn or #$hh: up to 255 the Windows-1252 byte itself, beyond that a Unicode
-// character, turned into its Windows-1252 byte where the code page has one.
+void StoredFormTextLexer::AddTextCharacter(std::uint32_t codePoint) {
+    AppendUtf16(current_.Wide, codePoint);
+    const char byte = CodePointToWindows1252(codePoint);
+    if (byte == '?' && codePoint != '?')
+        current_.NeedsWide = true;
+    else
+        current_.Text += byte;
+}
+
+// #nnn or #$hh: up to 255 the Windows-1252 byte itself (and, in a wide string, the
+// character of that number), beyond that a character that needs a wide string.
 void StoredFormTextLexer::ReadCharacterNumber() {
     ++pos_;
     const bool hex = Peek() == '$';
@@ -187,7 +292,11 @@ void StoredFormTextLexer::ReadCharacterNumber() {
         ++digits, ++pos_;
     }
     if (digits == 0) FailHere("expected a character number after '#'");
-    current_.Text += code <= 0xFF ? static_cast<char>(code) : CodePointToWindows1252(code);
+    AppendUtf16(current_.Wide, code);
+    if (code <= 0xFF)
+        current_.Text += static_cast<char>(code);
+    else
+        current_.NeedsWide = true;
 }
 
 std::vector<std::uint8_t> StoredFormTextLexer::ReadHexUntilBrace() {

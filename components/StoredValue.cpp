@@ -18,6 +18,27 @@ StoredValue StoredValue::MakeString(const std::string& value) {
     return v;
 }
 
+StoredValue StoredValue::MakeWideString(std::u16string value) {
+    StoredValue v;
+    v.ValueKind = Kind::WideString;
+    v.Wide = std::move(value);
+    return v;
+}
+
+StoredValue StoredValue::MakeUtf8String(const std::string& value) {
+    StoredValue v;
+    v.ValueKind = Kind::Utf8String;
+    v.Text = value;
+    return v;
+}
+
+StoredValue StoredValue::MakeNumber(Kind kind, std::vector<std::uint8_t> bytes) {
+    StoredValue v;
+    v.ValueKind = kind;
+    v.Bytes = std::move(bytes);
+    return v;
+}
+
 StoredValue StoredValue::MakeIdentifier(const std::string& value) {
     StoredValue v;
     v.ValueKind = Kind::Identifier;
@@ -69,9 +90,17 @@ bool StoredValue::operator==(const StoredValue& other) const {
         case Kind::Integer:
             return Integer == other.Integer;
         case Kind::String:
+        case Kind::Utf8String:
         case Kind::Identifier:
             return Text == other.Text;
+        case Kind::WideString:
+            return Wide == other.Wide;
         case Kind::Binary:
+        case Kind::Extended:
+        case Kind::Single:
+        case Kind::Double:
+        case Kind::Currency:
+        case Kind::Date:
             return Bytes == other.Bytes;
         case Kind::Set:
             return Names == other.Names;

@@ -2,9 +2,14 @@
 // properties (in stored order) and child objects; a property is a dotted name and
 // a value. The binary and text readers and writers turn this into bytes and back;
 // components read and write their published properties through it.
+//
+// Every value keeps the kind it was stored as, so that a form read and written
+// again gives the same bytes: strings stay Windows-1252, wide (UTF-16) or UTF-8
+// strings, and floating-point values keep their exact bytes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,18 +23,27 @@ struct StoredValue {
         Null,
         List,        // Elements
         Integer,     // Integer (int8/16/32/64 in the binary form)
-        String,      // Text: Windows-1252 bytes (short, long or, read back, UTF-8/wide)
+        String,      // Text: Windows-1252 bytes (a short or long string)
+        WideString,  // Wide: UTF-16 code units, as stored (unpaired surrogates kept)
+        Utf8String,  // Text: the bytes as stored, UTF-8 (malformed sequences kept)
         Identifier,  // Text: an enumeration value, a component or a handler name
         False,
         True,
         Binary,      // Bytes
         Set,         // Names
         Collection,  // Items, each an item's properties
+        // Numbers, Bytes holding the value little-endian as the binary form has it:
+        Extended,  // 10 bytes: the 80-bit extended type (64-bit mantissa)
+        Single,    // 4 bytes: IEEE single
+        Double,    // 8 bytes: IEEE double
+        Currency,  // 8 bytes: a signed 64-bit count of ten-thousandths
+        Date,      // 8 bytes: an IEEE double counting days since 30 December 1899
     };
 
     Kind ValueKind = Kind::Null;
     std::int64_t Integer = 0;
     std::string Text;
+    std::u16string Wide;
     std::vector<std::uint8_t> Bytes;
     std::vector<std::string> Names;
     std::vector<StoredValue> Elements;
@@ -37,6 +51,10 @@ struct StoredValue {
 
     static StoredValue MakeInteger(std::int64_t value);
     static StoredValue MakeString(const std::string& value);
+    static StoredValue MakeWideString(std::u16string value);
+    static StoredValue MakeUtf8String(const std::string& value);
+    // A number of one of the kinds Extended to Date from its stored bytes.
+    static StoredValue MakeNumber(Kind kind, std::vector<std::uint8_t> bytes);
     static StoredValue MakeIdentifier(const std::string& value);
     static StoredValue MakeBoolean(bool value);
     static StoredValue MakeBinary(std::vector<std::uint8_t> bytes);
@@ -45,6 +63,10 @@ struct StoredValue {
     static StoredValue MakeCollection(std::vector<StoredProperties> items);
 
     bool IsBoolean() const { return ValueKind == Kind::False || ValueKind == Kind::True; }
+    // Wide and UTF-8 strings, which may hold any character.
+    bool IsUnicodeString() const {
+        return ValueKind == Kind::WideString || ValueKind == Kind::Utf8String;
+    }
     bool operator==(const StoredValue& other) const;
     bool operator!=(const StoredValue& other) const { return !(*this == other); }
 };
@@ -62,9 +84,17 @@ struct StoredObject {
     std::string Name;
     StoredProperties Properties;
     std::vector<StoredObject> Children;
+    // Under form inheritance: the object comes from the ancestor form (Inherited),
+    // or is a frame placed whole in its parent (Inline); Position is its place
+    // among its parent's objects where the ancestor's order does not give it.
+    bool Inherited = false;
+    bool Inline = false;
+    std::optional<std::int32_t> Position;
+
     bool operator==(const StoredObject& other) const {
         return ClassName == other.ClassName && Name == other.Name &&
-               Properties == other.Properties && Children == other.Children;
+               Properties == other.Properties && Children == other.Children &&
+               Inherited == other.Inherited && Inline == other.Inline && Position == other.Position;
     }
 };
 

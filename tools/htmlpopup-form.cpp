@@ -2,11 +2,17 @@
 // (as form resources hold it) and its text form (as form files show it).
 //
 //   htmlpopup-form --to-text IN OUT
-//   htmlpopup-form --to-binary IN OUT
+//   htmlpopup-form --to-binary [--resource-header] IN OUT
 //
-// The input's form is told by its start: the signature "TPF0" marks the binary
-// form, anything else is read as text. Either way the whole input is read and
-// checked before OUT is written. Errors print one line and exit with 2.
+// The input's form is told by its start: the signature "TPF0", or the resource
+// header that form files on disk put before it, marks the binary form; anything
+// else is read as text (a UTF-8 text with its byte-order mark). Either way the
+// whole input is read and checked before OUT is written. --resource-header writes
+// the header before the binary form, naming the resource after the root object's
+// class, as the platform's own form files have it. Every value keeps its kind and
+// every string its characters: wide and UTF-8 strings stay so in the binary form
+// and are written as character numbers in the text. Errors print one line and
+// exit with 2.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "StoredFormBinary.h"
+#include "StoredFormResourceHeader.h"
 #include "StoredFormText.h"
 
 namespace {
@@ -49,7 +56,7 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
 }
 
 htmlpopup::StoredObject ReadEitherForm(const std::vector<std::uint8_t>& bytes) {
-    if (htmlpopup::HasBinaryFormSignature(bytes.data(), bytes.size()))
+    if (htmlpopup::LooksLikeBinaryForm(bytes.data(), bytes.size()))
         return htmlpopup::ReadBinaryForm(bytes);
     return htmlpopup::ReadTextForm(std::string(bytes.begin(), bytes.end()));
 }
@@ -57,11 +64,15 @@ htmlpopup::StoredObject ReadEitherForm(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string usage = "usage: htmlpopup-form --to-text|--to-binary IN OUT";
-    if (argc != 4) return Fail(usage);
-    const std::string mode = argv[1];
-    const std::string inPath = argv[2];
-    const std::string outPath = argv[3];
+    const std::string usage =
+        "usage: htmlpopup-form --to-text IN OUT | --to-binary [--resource-header] IN OUT";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool resourceHeader = arguments.size() == 4 && arguments[0] == "--to-binary" &&
+                                arguments[1] == "--resource-header";
+    if (arguments.size() != (resourceHeader ? 4u : 3u)) return Fail(usage);
+    const std::string mode = arguments[0];
+    const std::string inPath = arguments[arguments.size() - 2];
+    const std::string outPath = arguments.back();
     if (mode != "--to-text" && mode != "--to-binary") return Fail(usage);
 
     std::vector<std::uint8_t> input;
@@ -73,7 +84,8 @@ int main(int argc, char** argv) {
             const std::string text = htmlpopup::WriteTextForm(root);
             written = WriteFile(outPath, text.data(), text.size());
         } else {
-            const std::vector<std::uint8_t> binary = htmlpopup::WriteBinaryForm(root);
+            std::vector<std::uint8_t> binary = htmlpopup::WriteBinaryForm(root);
+            if (resourceHeader) binary = htmlpopup::WithResourceHeader(root.ClassName, binary);
             written = WriteFile(outPath, binary.data(), binary.size());
         }
         if (!written) return Fail("cannot write " + outPath);

@@ -8,35 +8,16 @@
 #include "Exception.h"
 #include "StoredFormApply.h"
 #include "StoredFormBinary.h"
+#include "StoredFormTestSupport.h"
 #include "StoredFormText.h"
 
 namespace htmlpopup {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-StoredProperty Prop(const std::string& name, StoredValue value) {
-    return {name, std::move(value)};
-}
-StoredValue Int(std::int64_t v) {
-    return StoredValue::MakeInteger(v);
-}
-StoredValue Str(const std::string& v) {
-    return StoredValue::MakeString(v);
-}
-StoredValue Ident(const std::string& v) {
-    return StoredValue::MakeIdentifier(v);
-}
-
 Bytes Counted(std::size_t count) {
     Bytes bytes(count);
     for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     return bytes;
-}
-
-StoredObject Object(const std::string& name, const std::string& className,
-                    StoredProperties properties, std::vector<StoredObject> children = {}) {
-    return {className, name, std::move(properties), std::move(children)};
 }
 
 // A form with every value kind, a collection of two pictures and nested children.
@@ -82,17 +63,6 @@ StoredObject SampleForm() {
          Prop("NoItems", StoredValue::MakeCollection({})),
          Prop("OneEmptyItem", StoredValue::MakeCollection({{}}))},
         {container, group});
-}
-
-// Runs `read` and gives the message of the Exception it must throw.
-template <class Read>
-std::string FailureOf(Read read) {
-    try {
-        read();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "(no exception)";
 }
 
 TEST(StoredForm, SampleRoundTripsThroughBothFormsAndBetweenThem) {
@@ -184,7 +154,8 @@ TEST(StoredForm, LongStringsTakeAThirtyTwoBitCount) {
     EXPECT_EQ(WriteBinaryForm(shorter)[9], 6);
 }
 
-// Encodings the writer never uses but the reader takes: the value after "V".
+// Encodings the writer never uses for these values but the reader takes, and the
+// wide and UTF-8 strings, kept as stored: the value after "V".
 TEST(StoredForm, ReaderTakesEveryStringAndIntegerEncoding) {
     struct Case {
         Bytes value;
@@ -195,22 +166,24 @@ TEST(StoredForm, ReaderTakesEveryStringAndIntegerEncoding) {
         {{3, 0xFF, 0xFF}, Int(-1)},
         {{19, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Int(-2)},
         {{12, 3, 0, 0, 0, 'a', 'b', 'c'}, Str("abc")},
-        {{18, 3, 0, 0, 0, 'h', 0, 0xE9, 0x00, 0xAC, 0x20}, Str("h\xE9\x80")},
-        {{18, 3, 0, 0, 0, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE}, Str("??")},
-        {{18, 1, 0, 0, 0, 0x00, 0xDC}, Str("?")},
-        {{20, 6, 0, 0, 0, 'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, Str("h\xE9\x80")},
-        {{20, 3, 0, 0, 0, 0xFF, 'a', 0xC3}, Str("?a?")},
-        {{20, 2, 0, 0, 0, 0xC0, 0x80}, Str("??")},
+        {{18, 3, 0, 0, 0, 'h', 0, 0xE9, 0x00, 0xAC, 0x20}, Wide(u"h\u00E9\u20AC")},
+        {{18, 3, 0, 0, 0, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE}, Wide(u"\u4E2D\U0001F600")},
+        {{18, 1, 0, 0, 0, 0x00, 0xDC}, Wide(std::u16string(1, char16_t{0xDC00}))},
+        {{20, 6, 0, 0, 0, 'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC},
+         StoredValue::MakeUtf8String("h\xC3\xA9\xE2\x82\xAC")},
+        {{20, 3, 0, 0, 0, 0xFF, 'a', 0xC3},
+         StoredValue::MakeUtf8String("\xFF"
+                                     "a\xC3")},
         {{13}, StoredValue()},
     };
     for (const Case& c : cases) {
-        Bytes stream = {'T', 'P', 'F', '0', 1, 'T', 0, 1, 'V'};
-        stream.insert(stream.end(), c.value.begin(), c.value.end());
-        stream.push_back(0);  // end of the properties
-        stream.push_back(0);  // end of the children
-        const StoredObject object = ReadBinaryForm(stream);
+        const StoredObject object = ReadBinaryForm(StreamWithValue(c.value));
         ASSERT_EQ(object.Properties.size(), 1u);
         EXPECT_EQ(object.Properties[0].Value, c.expected) << int(c.value[0]);
+        const bool unicode = c.value[0] == 18 || c.value[0] == 20;
+        if (unicode) {
+            EXPECT_EQ(WriteBinaryForm(object), StreamWithValue(c.value)) << int(c.value[0]);
+        }
     }
 }
 
@@ -273,12 +246,12 @@ TEST(StoredForm, TextReaderTakesTheOtherSpellings) {
         "  Ref = Form2.ImageList1\r\n"
         "  object X: TX END\r\n"
         "End";
-    const StoredObject expected =
-        Object("", "TForm1",
-               {Prop("S", Str("aA\x80?b")), Prop("R", Str("caf\xE9")), Prop("N", StoredValue()),
-                Prop("H", Int(127)), Prop("B", StoredValue::MakeBinary({0x0A, 0x0B})),
-                Prop("Ref", Ident("Form2.ImageList1"))},
-               {Object("X", "TX", {})});
+    const StoredObject expected = Object(
+        "", "TForm1",
+        {Prop("S", Wide(u"aA\u20AC\u4E2Db")), Prop("R", Str("caf\xE9")), Prop("N", StoredValue()),
+         Prop("H", Int(127)), Prop("B", StoredValue::MakeBinary({0x0A, 0x0B})),
+         Prop("Ref", Ident("Form2.ImageList1"))},
+        {Object("X", "TX", {})});
     EXPECT_EQ(ReadTextForm(text), expected);
 }
 
@@ -300,15 +273,6 @@ TEST(StoredForm, TextCutAtEveryCharacterFailsWithAMessage) {
     EXPECT_EQ(ReadTextForm(text.substr(0, lastVisible + 1)), SampleForm());
 }
 
-// One property "V" whose value bytes are given; the value tag is at byte 9.
-Bytes StreamWithValue(const Bytes& value) {
-    Bytes stream = {'T', 'P', 'F', '0', 1, 'T', 0, 1, 'V'};
-    stream.insert(stream.end(), value.begin(), value.end());
-    stream.push_back(0);  // end of the properties
-    stream.push_back(0);  // end of the children
-    return stream;
-}
-
 TEST(StoredForm, MalformedBinaryFailsWithAClearMessage) {
     struct Case {
         Bytes stream;
@@ -321,14 +285,24 @@ TEST(StoredForm, MalformedBinaryFailsWithAClearMessage) {
         {{'T', 'P', 'F', '1', 1, 'T', 0, 0, 0},
          "Stored form: missing signature \"TPF0\" at byte 0"},
         {{'T', 'P', 'F', '0', 0, 0, 0, 0}, "Stored form: empty class name at byte 4"},
-        {{'T', 'P', 'F', '0', 0xF1, 1, 'T', 0, 0, 0},
-         "Stored form: inherited or inline object (flags 241) at byte 4 is not supported"},
+        {{'T', 'P', 'F', '0', 0xF8, 1, 'T', 0, 0, 0},
+         "Stored form: unknown object flags 8 at byte 4"},
+        {{'T', 'P', 'F', '0', 0xF2, 7, 1, 'T', 0, 0, 0},
+         "Stored form: expected the object's position (an integer) at byte 5, found tag 7"},
         {StreamWithValue({99}), "Stored form: unknown value tag 99 at byte 9"},
         {StreamWithValue({22}), "Stored form: unknown value tag 22 at byte 9"},
-        {StreamWithValue({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-         "Stored form: value tag 5 (floating-point) at byte 9 is not supported"},
-        {StreamWithValue({16, 0, 0, 0, 0, 0, 0, 0, 0}),
-         "Stored form: value tag 16 (floating-point) at byte 9 is not supported"},
+        {StreamWithValue({5, 0, 0, 0}), "Stored form: unexpected end of data at byte 15"},
+        {{0xFF}, "Stored form: resource header: unexpected end of data at byte 1"},
+        {{0xFF, 0x0B, 0x00, 'T', 0, 0x30, 0x10, 0, 0, 0, 0},
+         "Stored form: resource header: the resource type at byte 1 is 11, not 10 (raw data)"},
+        {{0xFF, 0x0A, 0x00, 'T', 'F'},
+         "Stored form: resource header: the resource name at byte 3 has no terminating 0 byte"},
+        {{0xFF, 0x0A, 0x00, 'T', 0, 0x30, 0x10, 4, 0},
+         "Stored form: resource header: unexpected end of data at byte 9"},
+        {{0xFF, 0x0A, 0x00, 'T', 0, 0x30, 0x10, 5, 0, 0, 0, 'T', 'P', 'F', '0'},
+         "Stored form: resource header: the data size at byte 7 is 5 bytes, but 4 bytes follow"},
+        {{0xFF, 0x0A, 0x00, 'T', 0, 0x30, 0x10, 4, 0, 0, 0, 'X', 'P', 'F', '0'},
+         "Stored form: missing signature \"TPF0\" at byte 11"},
         {StreamWithValue({14, 2, 0, 1, 0, 0}),
          "Stored form: expected a collection item (tag 1) at byte 10, found tag 2 (ordered "
          "items are not supported)"},
@@ -423,7 +397,17 @@ TEST(StoredForm, MalformedTextFailsWithTheLine) {
         {"object A: T\n  S = 'a' +\nend", "line 3: expected a string after '+', found 'end'"},
         {"object A: T\n  S = #\nend", "line 2: expected a character number after '#'"},
         {"object A: T\n  S = #1114112\nend", "line 2: character number out of range"},
-        {"object A: T\n  F = 1.5\nend", "line 2: floating-point values are not supported"},
+        {"object A: T\n  F = 1.5x\nend", "line 2: malformed number"},
+        {"object A: T\n  F = 1.\nend", "line 2: malformed number"},
+        {"object A: T\n  F = 1e\nend", "line 2: malformed number"},
+        {"object A: T\n  F = 1.19E4932\nend",
+         "line 2: number 1.19E4932 is out of the extended (10-byte) range"},
+        {"object A: T\n  F = -1e39s\nend",
+         "line 2: number -1e39s is out of the single (4-byte) range"},
+        {"object A: T\n  F = 9223372036854775808c\nend",
+         "line 2: number 9223372036854775808c is out of the currency range"},
+        {"object A: T\n  F = 0." + std::string(1001, '7') + "\nend",
+         "line 2: number with more than 1000 significant digits"},
         {"object A: T\n  F = 12ab\nend", "line 2: malformed number"},
         {"object A: T\n  I = 9223372036854775808\nend", "line 2: number out of range"},
         {"object A: T\n  B = {0A0\n}\nend",
@@ -435,9 +419,13 @@ TEST(StoredForm, MalformedTextFailsWithTheLine) {
          "line 3: expected 'item' or '>' in a collection, found 'thing'"},
         {"object A: T\n  C = <item [0] end>\nend",
          "line 2: ordered collection items ([n]) are not supported"},
-        {"object A: T\n  inherited B: T\n  end\nend",
-         "line 2: inherited and inline objects are not supported"},
-        {"object A: T [2]\nend", "line 1: object positions ([n]) are not supported"},
+        {"object A: T [x]\nend", "line 1: expected the object's position after '[', found 'x'"},
+        {"object A: T [2\nend", "line 2: expected ']' after the object's position, found 'end'"},
+        {"object A: T [4294967296]\nend", "line 1: object position 4294967296 out of range"},
+        {"\xFF\xFEo",
+         "line 1: UTF-16 text (byte-order mark FF FE) is not supported: save the "
+         "form as UTF-8 or Windows-1252 text"},
+        {"\xEF\xBB\xBFobject A: T\n  S = 'caf\xE9'\nend", "line 2: malformed UTF-8 in a string"},
         {"object : T\nend", "line 1: expected an object name or class name, found ':'"},
         {"object A: T\n  X = @\nend", "line 2: unexpected character '@'"},
         {"object A: T\n  X = 1\nend\nend",
