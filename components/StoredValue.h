@@ -89,7 +89,7 @@ struct StoredObject {
     // among its parent's objects where the ancestor's order does not give it.
     bool Inherited = false;
     bool Inline = false;
-    std::optional<std::int32_t> Position;
+    std::optional<std::int32_t> Position = std::nullopt;
 
     bool operator==(const StoredObject& other) const {
         return ClassName == other.ClassName && Name == other.Name &&

@@ -1,5 +1,6 @@
 #include "FormReader.h"
 
+#include <QDebug>
 #include <QFile>
 #include <map>
 #include <vector>
@@ -85,12 +86,16 @@ private:
     }
 
     // Applies the properties one by one, so that a value a component refuses is
-    // reported with the object and the property it was meant for.
+    // reported with the object and the property it was meant for. Characters that
+    // a property could not take are reported as a warning (standard error).
     static void Apply(TComponent& component, const StoredProperties& properties,
                       const StoredPropertyHook& hook, const std::string& objectName) {
+        const StoredStringLossHook warn = [](const StoredStringLoss& loss) {
+            qWarning().noquote() << QString::fromStdString("Stored form: " + loss.Message());
+        };
         for (const StoredProperty& property : properties) {
             try {
-                ApplyProperties(component, {property}, hook, objectName);
+                ApplyProperties(component, {property}, hook, objectName, warn);
             } catch (const Exception& failure) {
                 const std::string message = failure.what();
                 if (message.rfind("Stored form: ", 0) == 0) throw;

@@ -13,6 +13,8 @@
 // Unknown classes, properties, components and methods, names used twice, controls
 // outside a control that holds controls, and values of the wrong kind or class
 // raise Exception with a message that names the object and the property.
+// A wide or UTF-8 string that a Windows-1252 property takes with characters lost
+// is reported with qWarning (standard error), naming the property and characters.
 #pragma once
 
 #include <QString>

@@ -4,7 +4,9 @@
 // kind of mistake a design can hold.
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
 #include <memory>
+#include <vector>
 
 #include "DemoTestSupport.h"
 #include "Form.h"
@@ -164,6 +166,36 @@ TEST_F(FormReaderTest, EachMistakeGivesAClearFailure) {
         form = std::make_unique<TTestForm>(nullptr);
         EXPECT_EQ(FailureOf(c.Text), "Stored form: " + c.Message);
     }
+}
+
+std::vector<QString> gWarnings;
+
+// Characters a Windows-1252 property cannot take become '?', and a warning names
+// the property and the characters.
+TEST_F(FormReaderTest, UnicodeStringsLosingCharactersAreReportedAsWarnings) {
+    gWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) gWarnings.push_back(text);
+        });
+    Read(
+        "object TestForm: TTestForm\n"
+        "  Caption = 'Caf'#233' '#35821\n"
+        "  object Popup1: THTMLPopup\n"
+        "    Text.Strings = (\n"
+        "      #1071#1071'ok'\n"
+        "      'plain')\n"
+        "  end\n"
+        "end\n");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(form->Caption(), "Caf\xE9 ?");
+    EXPECT_EQ(form->Popup1->Text(), (TStrings{"??ok", "plain"}));
+    EXPECT_EQ(gWarnings,
+              (std::vector<QString>{
+                  QString::fromUtf8("Stored form: TestForm.Caption: 1 character that "
+                                    "Windows-1252 lacks became '?': \u8BED"),
+                  QString::fromUtf8("Stored form: Popup1.Text.Strings: 2 characters that "
+                                    "Windows-1252 lacks became '?': \u042F")}));
 }
 
 TEST_F(FormReaderTest, TheDemoDesignReadsIntoNoOtherForm) {
