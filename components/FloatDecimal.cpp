@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "BigUnsigned.h"
-
 namespace htmlpopup {
 
 namespace {
@@ -254,6 +252,22 @@ std::uint64_t QuotientAt(const BigUnsigned& numerator, const BigUnsigned& denomi
 
 }  // namespace
 
+DecimalFraction AsFraction(const DecimalNumber& number) {
+    DecimalFraction fraction{BigUnsigned(), BigUnsigned(1)};
+    for (char digit : number.Digits) fraction.Numerator.MultiplySmall(10).AddSmall(digit - '0');
+    if (number.Exponent >= 0)
+        fraction.Numerator.MultiplyByPowerOfTen(number.Exponent);
+    else
+        fraction.Denominator.MultiplyByPowerOfTen(-number.Exponent);
+    return fraction;
+}
+
+bool RoundsUpToNearestEven(const BigUnsigned& remainder, const BigUnsigned& divisor,
+                           bool quotientOdd) {
+    const int half = Shifted(remainder, 1).Compare(divisor);
+    return half > 0 || (half == 0 && quotientOdd);
+}
+
 std::optional<DecimalNumber> ShortestDecimal(const BinaryFloatLayout& layout,
                                              const std::uint8_t* bytes) {
     const std::optional<Unpacked> value = Unpack(layout, bytes);
@@ -285,13 +299,9 @@ std::optional<std::vector<std::uint8_t>> EncodeDecimal(const BinaryFloatLayout& 
     }
     if (number.PointPosition() > largestPoint) return std::nullopt;
 
-    BigUnsigned numerator;
-    for (char digit : number.Digits) numerator.MultiplySmall(10).AddSmall(digit - '0');
-    BigUnsigned denominator(1);
-    if (number.Exponent >= 0)
-        numerator.MultiplyByPowerOfTen(number.Exponent);
-    else
-        denominator.MultiplyByPowerOfTen(-number.Exponent);
+    const DecimalFraction fraction = AsFraction(number);
+    const BigUnsigned& numerator = fraction.Numerator;
+    const BigUnsigned& denominator = fraction.Denominator;
 
     // With this exponent the quotient lies in [2^(bits-2), 2^bits); one step down
     // brings it to full width unless the smallest exponent stops it.
@@ -304,8 +314,7 @@ std::optional<std::vector<std::uint8_t>> EncodeDecimal(const BinaryFloatLayout& 
         --exponent;
         mantissa = QuotientAt(numerator, denominator, exponent, remainder, divisor);
     }
-    const int half = Shifted(remainder, 1).Compare(divisor);
-    if (half > 0 || (half == 0 && (mantissa & 1) != 0)) {
+    if (RoundsUpToNearestEven(remainder, divisor, (mantissa & 1) != 0)) {
         if (mantissa == MaxMantissa(layout)) {
             mantissa = IntegerBit(layout);
             ++exponent;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "BigUnsigned.h"
+
 namespace htmlpopup {
 
 struct BinaryFloatLayout {
@@ -40,6 +42,18 @@ struct DecimalNumber {
         return Negative == other.Negative && Digits == other.Digits && Exponent == other.Exponent;
     }
 };
+
+// The magnitude of `number` as Numerator / Denominator, one of them a power of ten.
+struct DecimalFraction {
+    BigUnsigned Numerator;
+    BigUnsigned Denominator;
+};
+DecimalFraction AsFraction(const DecimalNumber& number);
+
+// Whether a quotient whose division left `remainder` of `divisor` rounds up to the
+// nearest, ties to even.
+bool RoundsUpToNearestEven(const BigUnsigned& remainder, const BigUnsigned& divisor,
+                           bool quotientOdd);
 
 // The value of `bytes` (layout.Bytes of them) in the fewest digits that read back
 // to the same bytes; nothing when they hold no finite number: an infinity, a NaN,

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "BigUnsigned.h"
-
 namespace htmlpopup {
 
 namespace {
@@ -83,16 +81,9 @@ std::optional<StoredValue> CurrencyFromDecimal(const DecimalNumber& number) {
     if (!number.Digits.empty() && point > 19) return std::nullopt;
     std::uint64_t magnitude = 0;
     if (!number.Digits.empty() && point >= 0) {
-        BigUnsigned numerator;
-        for (char digit : number.Digits) numerator.MultiplySmall(10).AddSmall(digit - '0');
-        BigUnsigned denominator(1);
-        if (number.Exponent >= 0)
-            numerator.MultiplyByPowerOfTen(number.Exponent);
-        else
-            denominator.MultiplyByPowerOfTen(-number.Exponent);
-        magnitude = numerator.DivideSmallQuotient(denominator);
-        const int half = Shifted(numerator, 1).Compare(denominator);
-        if (half > 0 || (half == 0 && (magnitude & 1) != 0)) {
+        DecimalFraction fraction = AsFraction(number);
+        magnitude = fraction.Numerator.DivideSmallQuotient(fraction.Denominator);
+        if (RoundsUpToNearestEven(fraction.Numerator, fraction.Denominator, (magnitude & 1) != 0)) {
             if (magnitude == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
             ++magnitude;
         }
