@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "StoredFormBinary.h"
+#include "StoredFormText.h"
 
 namespace {
 bool gWatchAllocations = false;
@@ -57,16 +58,21 @@ Bytes StreamWithValue(const Bytes& value) {
     return stream;
 }
 
-// The largest allocation made while reading the stream.
-std::size_t LargestAllocationReading(const Bytes& stream) {
+// The largest allocation made while `read` runs.
+template <class Read>
+std::size_t LargestAllocationIn(Read read) {
     gLargestAllocation = 0;
     gWatchAllocations = true;
     try {
-        ReadBinaryForm(stream);
+        read();
     } catch (const Exception&) {
     }
     gWatchAllocations = false;
     return gLargestAllocation;
+}
+
+std::size_t LargestAllocationReading(const Bytes& stream) {
+    return LargestAllocationIn([&] { ReadBinaryForm(stream); });
 }
 
 TEST(StoredFormAllocation, OversizedCountsFailBeforeAnythingIsAllocatedForThem) {
@@ -81,6 +87,20 @@ TEST(StoredFormAllocation, TheWatchSeesWhatACountThatFitsAllocates) {
     Bytes fits = {10, 0x88, 0x13, 0, 0};
     fits.resize(fits.size() + 5000);
     EXPECT_GE(LargestAllocationReading(StreamWithValue(fits)), 5000u);
+}
+
+// A number's exponent is bounded before any power of ten is built for it, and the
+// extremes of the 80-bit range need only a few kilobytes.
+TEST(StoredFormAllocation, TextNumbersStaySmallWhateverTheirExponent) {
+    const std::string numbers[] = {
+        "1e999999999999", "1e-999999999999", std::string(1000, '9') + "e4000",
+        "1.18e4932",      "3.6e-4951",       "1e-4940d",
+        "9e18c",
+    };
+    for (const std::string& number : numbers) {
+        const std::string text = "object T\n  V = " + number + "\nend\n";
+        EXPECT_LT(LargestAllocationIn([&] { ReadTextForm(text); }), 16384u) << number;
+    }
 }
 
 }  // namespace
