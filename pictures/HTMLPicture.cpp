@@ -8,7 +8,9 @@
 #include "DownLoadThread.h"
 #include "Exception.h"
 #include "GifFrames.h"
+#include "HTMLPictureCache.h"
 #include "LocationPaths.h"
+#include "RegularFile.h"
 #include "Resources.h"
 #include "Windows1252.h"
 
@@ -130,18 +132,24 @@ void THTMLPicture::WriteData(QIODevice* stream) const {
     SaveToStream(stream);
 }
 
+std::int64_t THTMLPicture::FileSizeLimit() const {
+    return cache_ != nullptr ? cache_->FileSizeLimit() : kDefaultFileSizeLimit;
+}
+
+// A file that cannot be shown is no error for the caller: the picture is simply
+// empty. Markup may name thousands of missing files, so an unreadable one is
+// told apart without an exception.
 void THTMLPicture::LoadFromFile(const QString& fileName) {
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot open file");
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) throw Exception("Cannot read file");
-        StoreBytes(bytes);
+        const RegularFileContent file = ReadRegularFile(fileName, FileSizeLimit());
+        if (!file.Ok()) {
+            empty_ = true;
+            return;
+        }
+        StoreBytes(file.Bytes);
         DecodePicture();
         Changed();
     } catch (...) {
-        // A file that cannot be shown is no error for the caller: the picture is
-        // simply empty.
         empty_ = true;
     }
 }

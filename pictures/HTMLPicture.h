@@ -5,7 +5,9 @@
 // resources and the location references the markup allows: "RES://NAME" (the
 // resource ":/rcdata/NAME", found whatever its letter case, see Resources.h),
 // "FILE://PATH" (a file, found whatever its letter case) and any other scheme,
-// which is never fetched.
+// which is never fetched. Files are read only when they are regular files of at
+// most a size limit (see RegularFile.h): the limit of the picture's cache, or
+// kDefaultFileSizeLimit for a picture outside a cache.
 //
 // Decoding failures raise Exception with one of the fixed messages "Could not
 // allocate memory for image", "Could not create image stream", "Could not load
@@ -31,8 +33,13 @@ using TDownloadCancelEvent = std::function<void(TGraphic* sender, bool& cancel)>
 using TDownloadProgressEvent =
     std::function<void(TGraphic* sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
 
+class THTMLPictureCache;
+
 class THTMLPicture : public TGraphic, public MarkupPicture {
 public:
+    // The most bytes LoadFromFile reads for a picture outside a cache.
+    static constexpr std::int64_t kDefaultFileSizeLimit = std::int64_t{64} * 1024 * 1024;
+
     THTMLPicture() = default;
 
     // Published: true draws into the whole target rectangle, false at natural size.
@@ -62,7 +69,8 @@ public:
     // All bytes, from the first, at the device's current position.
     void SaveToStream(QIODevice* stream) const override;
     // As LoadFromStream from the file; never fails: any failure leaves the picture
-    // empty (the old bytes kept when the file could not be read).
+    // empty (the old bytes kept when the file could not be read). Only a regular
+    // file within the size limit is read; anything else fails to read.
     void LoadFromFile(const QString& fileName) override;
     // As LoadFromStream without OnChange (the stored "Data").
     void ReadData(QIODevice* stream) override;
@@ -102,6 +110,8 @@ public:
     bool ReadProperty(const std::string& name, const StoredValue& value) override;
 
 private:
+    friend class THTMLPictureCache;
+
     static constexpr int kReferencePpi = 96;
 
     void ReadBytesFrom(QIODevice* stream);
@@ -109,6 +119,9 @@ private:
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
+    std::int64_t FileSizeLimit() const;
+
+    THTMLPictureCache* cache_ = nullptr;  // the cache that made the picture, if any
 
     QByteArray sourceBytes_;
     bool empty_ = true;

@@ -5,7 +5,9 @@
 namespace htmlpopup {
 
 THTMLPicture* THTMLPictureCache::NewPicture() {
-    pictures_.push_back(std::make_unique<THTMLPicture>());
+    auto picture = std::make_unique<THTMLPicture>();
+    picture->cache_ = this;
+    pictures_.push_back(std::move(picture));
     return pictures_.back().get();
 }
 

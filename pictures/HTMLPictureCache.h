@@ -2,9 +2,10 @@
 // reference is loaded once into a picture filed under its upper-cased reference
 // (the picture's CacheKey) and found again by that key on every later paint.
 // Entries are only added; the cache owns its pictures and destroys them with
-// itself.
+// itself. Its pictures read files only up to FileSizeLimit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,13 @@ public:
     THTMLPicture* PictureAt(int index) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
 
+    // The most bytes a picture of the cache reads from a file; a larger file loads
+    // as a missing one does. Default THTMLPicture::kDefaultFileSizeLimit (64 MiB).
+    std::int64_t FileSizeLimit() const { return fileSizeLimit_; }
+    void SetFileSizeLimit(std::int64_t bytes) { fileSizeLimit_ = bytes; }
+
 private:
+    std::int64_t fileSizeLimit_ = THTMLPicture::kDefaultFileSizeLimit;
     std::vector<std::unique_ptr<THTMLPicture>> pictures_;
 };
 

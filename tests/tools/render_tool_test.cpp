@@ -2,6 +2,7 @@
 // final report on the fixed-metrics canvas, hit testing, the pixels it draws on
 // the Qt canvas, and its refusals of bad command lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -307,4 +308,32 @@ TEST(RenderTool, ImagesComeFromTheListTheContainerAndLocations) {
     EXPECT_EQ(images(run)[0], rect(1, 0, 33, 32));
     EXPECT_EQ(images(run)[1], rect(33, 0, 65, 32));
     EXPECT_EQ(images(run)[2], rect(65, 0, 97, 32));
+}
+
+// Picture files named on the command line are read as the markup's are: a pipe,
+// a device or a folder is refused at once with the reason, and so is the first
+// of them an image-list file names. A file in another format than its suffix
+// says is still read by its content.
+TEST(RenderTool, PictureFilesThatAreNoRegularFilesAreRefusedAtOnce) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero"), folder.path()}) {
+        for (const QString& option :
+             {QStringLiteral("--picture"), QStringLiteral("--image-list")}) {
+            const QString value = option == "--picture" ? "P=" + path : path;
+            const ToolRun run = RunTool({option, value}, "<IMG src=\"P\">");
+            EXPECT_EQ(run.ExitCode, 2) << value.toStdString();
+            EXPECT_TRUE(run.Err.endsWith(": not a regular file\n")) << run.Err.constData();
+        }
+    }
+
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString misnamed = folder.filePath("red.ico");
+    ASSERT_TRUE(red.save(misnamed, "PNG"));
+    const ToolRun run =
+        RunTool({"--metrics", "fixed", "--image-list", misnamed}, "<IMG src=\"IDX:0\">");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    EXPECT_EQ(run.Report().value("maxLineWidth").toInt(), 16);
 }

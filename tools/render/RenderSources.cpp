@@ -1,21 +1,42 @@
 #include "RenderSources.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include "Exception.h"
 #include "FileIcons.h"
+#include "HTMLPicture.h"
+#include "RegularFile.h"
 
 namespace htmlpopup {
 
 namespace {
 
+// The file's bytes, read as a picture's are: a regular file within the default
+// limit of a picture outside a cache.
+RegularFileContent ReadPictureFile(const std::string& file) {
+    return ReadRegularFile(QString::fromLocal8Bit(file.c_str()),
+                           THTMLPicture::kDefaultFileSizeLimit);
+}
+
+// As a reader given the path decodes: in the format the suffix names, else in the
+// one the content shows.
+QImage DecodeImageFile(const std::string& file, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QString path = QString::fromLocal8Bit(file.c_str());
+    QImage image = QImageReader(&buffer, QFileInfo(path).suffix().toLatin1()).read();
+    if (!image.isNull()) return image;
+    buffer.seek(0);
+    return QImageReader(&buffer).read();
+}
+
 std::string LoadImageList(const std::vector<std::string>& files, TImageList& images) {
     for (const std::string& file : files) {
-        const QString path = QString::fromLocal8Bit(file.c_str());
-        QImageReader reader(path);
-        const QImage image = reader.read();
+        RegularFileContent content = ReadPictureFile(file);
+        if (!content.Ok()) return "cannot read image " + file + ": " + content.Error();
+        const QImage image = DecodeImageFile(file, content.Bytes);
         if (image.isNull()) return "cannot read image " + file;
         // The list takes the size of its first image: a square piece of a strip
         // wider than high, else the whole image.
@@ -32,10 +53,12 @@ std::string LoadImageList(const std::vector<std::string>& files, TImageList& ima
 }
 
 std::string LoadPicture(const RenderOptions::NamedPicture& named, TPictureContainer& container) {
-    QFile file(QString::fromLocal8Bit(named.Path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return "cannot read picture " + named.Path;
+    RegularFileContent content = ReadPictureFile(named.Path);
+    if (!content.Ok()) return "cannot read picture " + named.Path + ": " + content.Error();
     TPictureItem* item = container.Items().Add();
     item->Name = named.Name;
+    QBuffer file(&content.Bytes);
+    file.open(QIODevice::ReadOnly);
     try {
         item->Picture().LoadFromStream(&file);
     } catch (const Exception& error) {
