@@ -196,11 +196,11 @@ void THTMLPicture::LoadFromResource(const std::string& name) {
 void THTMLPicture::LoadFromLocation(const std::string& reference) {
     const std::string upper = UpperCaseAscii(reference);
     if (StartsWith(upper, "RES://")) {
-        cacheKey_ = upper;
+        SetCacheKey(upper);
         const std::string name = upper.substr(6);
         if (!name.empty()) LoadFromResource(name);
     } else if (StartsWith(upper, "FILE://")) {
-        cacheKey_ = upper;
+        SetCacheKey(upper);
         const std::string path = upper.substr(7);
         if (!path.empty()) LoadFromFile(ResolvePathIgnoringCase(Windows1252ToUnicode(path)));
     } else if (loadInBackground_) {
@@ -210,8 +210,15 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
         TDownLoadThread::Start(this);
     } else {
         pendingLocation_ = upper;
-        cacheKey_ = upper;
+        SetCacheKey(upper);
     }
+}
+
+void THTMLPicture::SetCacheKey(const std::string& key) {
+    if (key == cacheKey_) return;
+    const std::string oldKey = cacheKey_;
+    cacheKey_ = key;
+    if (cache_ != nullptr) cache_->RefileUnderNewKey(*this, oldKey);
 }
 
 void THTMLPicture::WriteProperties(StoredProperties& out, const std::string& prefix) const {

@@ -9,12 +9,16 @@
 // most a size limit (see RegularFile.h): the limit of the picture's cache, or
 // kDefaultFileSizeLimit for a picture outside a cache.
 //
+// A picture made by a cache (THTMLPictureCache) tells it when its key changes,
+// so that the cache can find it by key.
+//
 // Decoding failures raise Exception with one of the fixed messages "Could not
 // allocate memory for image", "Could not create image stream", "Could not load
 // image. Invalid format" and "Could not load image".
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -119,9 +123,11 @@ private:
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
+    void SetCacheKey(const std::string& key);
     std::int64_t FileSizeLimit() const;
 
     THTMLPictureCache* cache_ = nullptr;  // the cache that made the picture, if any
+    std::size_t cachePosition_ = 0;       // its place among the cache's pictures
 
     QByteArray sourceBytes_;
     bool empty_ = true;

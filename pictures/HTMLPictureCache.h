@@ -2,12 +2,19 @@
 // reference is loaded once into a picture filed under its upper-cased reference
 // (the picture's CacheKey) and found again by that key on every later paint.
 // Entries are only added; the cache owns its pictures and destroys them with
-// itself. Its pictures read files only up to FileSizeLimit.
+// itself.
+//
+// Markup can name many locations, so keys are found through an index in constant
+// time (with the answer of a search in creation order), and files are read only
+// up to FileSizeLimit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "HTMLPicture.h"
@@ -36,8 +43,15 @@ public:
     void SetFileSizeLimit(std::int64_t bytes) { fileSizeLimit_ = bytes; }
 
 private:
+    friend class THTMLPicture;
+
+    // The picture's CacheKey changed from oldKey.
+    void RefileUnderNewKey(const THTMLPicture& picture, const std::string& oldKey);
+
     std::int64_t fileSizeLimit_ = THTMLPicture::kDefaultFileSizeLimit;
     std::vector<std::unique_ptr<THTMLPicture>> pictures_;
+    // The positions in pictures_ of the pictures with each key, in order.
+    std::unordered_map<std::string, std::set<std::size_t>> positionsByKey_;
 };
 
 }  // namespace htmlpopup

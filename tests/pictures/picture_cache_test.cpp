@@ -1,8 +1,10 @@
-// THTMLPictureCache: exact-key lookup in creation order, ownership of the
-// pictures, index errors, and the renderer's way of filling it.
+// THTMLPictureCache: exact-key lookup in creation order (also as keys change),
+// ownership of the pictures, index errors, and the renderer's way of filling it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "Exception.h"
 #include "FindPicture.h"
@@ -34,6 +36,34 @@ TEST(HTMLPictureCache, LookupIsExactAndTheEarlierOfEqualKeysWins) {
     EXPECT_EQ(cache.LookupPicture("x://a"), nullptr);  // the cache raises nothing
     EXPECT_EQ(cache.LookupPicture("X://A "), nullptr);
     EXPECT_EQ(cache.PictureAt(2), second);
+}
+
+// The first picture, in creation order, with the key: what LookupPicture gives.
+THTMLPicture* SearchInOrder(const THTMLPictureCache& cache, const std::string& key) {
+    for (int i = 0; i < cache.Count(); ++i)
+        if (cache.PictureAt(i)->CacheKey() == key) return cache.PictureAt(i);
+    return nullptr;
+}
+
+// Pictures made, and given locations again, in random order: after every step the
+// lookup of each key (the empty key of pictures without a location too) gives the
+// first picture with it.
+TEST(HTMLPictureCache, LookupAgreesWithASearchInOrderAsKeysChange) {
+    const std::vector<std::string> keys = {"", "X://A", "X://B", "X://C", "X://D"};
+    std::mt19937 random(13);
+    THTMLPictureCache cache;
+    for (int step = 0; step < 400; ++step) {
+        const std::string& key = keys[random() % keys.size()];
+        THTMLPicture* picture = cache.Count() > 0 && random() % 2 == 0
+                                    ? cache.PictureAt(static_cast<int>(random() % cache.Count()))
+                                    : cache.NewPicture();
+        picture->SetLoadInBackground(false);
+        picture->LoadFromLocation(key);
+        for (const std::string& k : keys) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", key " + k);
+            ASSERT_EQ(cache.LookupPicture(k), SearchInOrder(cache, k));
+        }
+    }
 }
 
 TEST(HTMLPictureCache, PictureAtOutsideTheListRaisesAListError) {
