@@ -7,7 +7,6 @@
 
 #include "DownLoadThread.h"
 #include "Exception.h"
-#include "GifFrames.h"
 #include "HTMLPictureCache.h"
 #include "LocationPaths.h"
 #include "RegularFile.h"
@@ -28,13 +27,15 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
     if (empty_ || !decoded_) return;
+    const Bitmap* pixels = Pixels();
+    if (pixels == nullptr) return;
     if (Stretch) {
-        canvas.DrawBitmap(rect, decoded_->Pixels);
+        canvas.DrawBitmap(rect, *pixels);
         return;
     }
     const int pw = MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch);
     const int ph = MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch);
-    canvas.DrawBitmap({rect.Left, rect.Top, rect.Left + pw, rect.Top + ph}, decoded_->Pixels);
+    canvas.DrawBitmap({rect.Left, rect.Top, rect.Left + pw, rect.Top + ph}, *pixels);
 }
 
 int THTMLPicture::Width() const {
@@ -66,14 +67,18 @@ int THTMLPicture::CountFrames() {
     return knownFrameCount_;
 }
 
+// For a GIF with frame starts, the chosen frame's bytes; otherwise all of them.
+// The frames must have been counted for the present bytes.
+GifFrameSelection THTMLPicture::BytesForDecoder() const {
+    if (IsGifData() && knownFrameCount_ > 0) return SelectGifFrame(sourceBytes_, frame_);
+    return {sourceBytes_, 0, 0};
+}
+
 void THTMLPicture::DecodePicture() {
     const bool gifFrames = IsGifData() && CountFrames() > 0;
     GifFrameSelection selection;
     try {
-        if (gifFrames)
-            selection = SelectGifFrame(sourceBytes_, frame_);
-        else
-            selection.Kept = sourceBytes_;
+        selection = BytesForDecoder();
     } catch (const std::bad_alloc&) {
         throw Exception("Could not allocate memory for image");
     }
@@ -84,13 +89,59 @@ void THTMLPicture::DecodePicture() {
         frameOffsetX_ = selection.OffsetX;
         frameOffsetY_ = selection.OffsetY;
     }
-    decoded_.reset();
-    decoded_ = DecodePictureBytes(selection.Kept);
+    ReleaseDecoded();
+    KeepDecoded(DecodePictureBytes(selection.Kept));
 }
 
 void THTMLPicture::ClearDecoded() {
-    decoded_.reset();
+    ReleaseDecoded();
     frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
+}
+
+void THTMLPicture::KeepDecoded(DecodedPicture decoded) {
+    decoded_ = std::move(decoded);
+    pixelsDropped_ = false;
+    UsePixels();
+}
+
+void THTMLPicture::ReleaseDecoded() {
+    decoded_.reset();
+    pixelsDropped_ = false;
+    if (cache_ != nullptr) cache_->pixelBudget_.Release(*this);
+}
+
+// Decoding the same bytes for the same frame gives the same pixels again. Should
+// that fail now (memory), the picture draws nothing this time and tries again
+// the next.
+const Bitmap* THTMLPicture::Pixels() const {
+    if (!decoded_) return nullptr;
+    if (pixelsDropped_) {
+        if (cache_ != nullptr) cache_->pixelBudget_.MakeRoom(droppedPixelBytes_);
+        try {
+            decoded_->Pixels = DecodePictureBytes(BytesForDecoder().Kept).Pixels;
+        } catch (const Exception&) {
+            return nullptr;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        pixelsDropped_ = false;
+    }
+    UsePixels();
+    return &decoded_->Pixels;
+}
+
+void THTMLPicture::DropDecodedPixels() const {
+    droppedPixelBytes_ = PixelBytes();
+    decoded_->Pixels = Bitmap();
+    pixelsDropped_ = true;
+}
+
+std::size_t THTMLPicture::PixelBytes() const {
+    return decoded_->Pixels.Pixels.size() * sizeof(std::uint32_t);
+}
+
+void THTMLPicture::UsePixels() const {
+    if (cache_ != nullptr) cache_->pixelBudget_.Use(*this, PixelBytes());
 }
 
 void THTMLPicture::SetFrame(int value) {
@@ -167,7 +218,7 @@ bool THTMLPicture::RedecodeForAssign() {
 
 void THTMLPicture::Assign(const TPersistent* source) {
     empty_ = true;
-    decoded_.reset();
+    ReleaseDecoded();
     knownFrameCount_ = -1;
     frame_ = 1;
     if (!sourceBytes_.isEmpty() && RedecodeForAssign() && OnFrameChange) OnFrameChange(this);

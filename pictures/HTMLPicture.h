@@ -9,8 +9,10 @@
 // most a size limit (see RegularFile.h): the limit of the picture's cache, or
 // kDefaultFileSizeLimit for a picture outside a cache.
 //
-// A picture made by a cache (THTMLPictureCache) tells it when its key changes,
-// so that the cache can find it by key.
+// A picture made by a cache (THTMLPictureCache) tells it when its key changes and
+// when it decodes or draws, so that the cache can find it by key and keep decoded
+// pixels within its budget; the cache may then drop the picture's pixels, which
+// the next Draw decodes again from the bytes.
 //
 // Decoding failures raise Exception with one of the fixed messages "Could not
 // allocate memory for image", "Could not create image stream", "Could not load
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "GifFrames.h"
 #include "Graphic.h"
 #include "MarkupSources.h"
 #include "PictureDecoder.h"
@@ -37,6 +40,7 @@ using TDownloadCancelEvent = std::function<void(TGraphic* sender, bool& cancel)>
 using TDownloadProgressEvent =
     std::function<void(TGraphic* sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
 
+class DecodedPixelBudget;
 class THTMLPictureCache;
 
 class THTMLPicture : public TGraphic, public MarkupPicture {
@@ -106,8 +110,9 @@ public:
     const std::string& PendingLocation() const { return pendingLocation_; }
     const std::string& CacheKey() const { return cacheKey_; }
     const QByteArray& SourceBytes() const { return sourceBytes_; }
-    // The decoded pixels; null when there is no decoded image.
-    const Bitmap* DecodedBitmap() const { return decoded_ ? &decoded_->Pixels : nullptr; }
+    // The decoded pixels (decoded again when the cache dropped them); null when
+    // there is no decoded image.
+    const Bitmap* DecodedBitmap() const { return Pixels(); }
 
     // "Stretch", "Frame", then "Data" when not empty.
     void WriteProperties(StoredProperties& out, const std::string& prefix = {}) const override;
@@ -115,23 +120,36 @@ public:
 
 private:
     friend class THTMLPictureCache;
+    friend class DecodedPixelBudget;
 
     static constexpr int kReferencePpi = 96;
 
     void ReadBytesFrom(QIODevice* stream);
     void StoreBytes(const QByteArray& bytes);
+    GifFrameSelection BytesForDecoder() const;
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
     void SetCacheKey(const std::string& key);
     std::int64_t FileSizeLimit() const;
 
+    // The decoded pixels stand for what the bytes give, so they may go and come
+    // back under const: the cache's budget drops them, Pixels decodes them again.
+    void KeepDecoded(DecodedPicture decoded);
+    void ReleaseDecoded();
+    const Bitmap* Pixels() const;
+    void DropDecodedPixels() const;
+    void UsePixels() const;
+    std::size_t PixelBytes() const;
+
     THTMLPictureCache* cache_ = nullptr;  // the cache that made the picture, if any
     std::size_t cachePosition_ = 0;       // its place among the cache's pictures
 
     QByteArray sourceBytes_;
     bool empty_ = true;
-    std::optional<DecodedPicture> decoded_;
+    mutable std::optional<DecodedPicture> decoded_;
+    mutable bool pixelsDropped_ = false;
+    mutable std::size_t droppedPixelBytes_ = 0;  // what they held, to make room for
     std::string pendingLocation_;
     std::string cacheKey_;
     bool loadInBackground_ = true;

@@ -4,9 +4,12 @@
 // Entries are only added; the cache owns its pictures and destroys them with
 // itself.
 //
-// Markup can name many locations, so keys are found through an index in constant
-// time (with the answer of a search in creation order), and files are read only
-// up to FileSizeLimit.
+// Markup can name many locations, and large pictures, so the cache bounds both:
+// keys are found through an index in constant time (with the answer of a search
+// in creation order), files are read only up to FileSizeLimit, and the decoded
+// pixels of its pictures are kept within DecodedBytesLimit (the least recently
+// drawn drop theirs and decode them again from their bytes, which every picture
+// keeps, when next drawn).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DecodedPixelBudget.h"
 #include "HTMLPicture.h"
 #include "MarkupSources.h"
 
@@ -42,6 +46,15 @@ public:
     std::int64_t FileSizeLimit() const { return fileSizeLimit_; }
     void SetFileSizeLimit(std::int64_t bytes) { fileSizeLimit_ = bytes; }
 
+    // The most bytes of decoded pixels the cache's pictures keep between drawings
+    // (default 256 MiB); lowering it drops pixels at once. A single picture larger
+    // than the limit still keeps its pixels while it is the last one drawn.
+    std::size_t DecodedBytesLimit() const { return pixelBudget_.Limit(); }
+    void SetDecodedBytesLimit(std::size_t bytes) { pixelBudget_.SetLimit(bytes); }
+    // The bytes of decoded pixels held now, and by how many pictures.
+    std::size_t DecodedBytes() const { return pixelBudget_.Bytes(); }
+    int DecodedCount() const { return pixelBudget_.Count(); }
+
 private:
     friend class THTMLPicture;
 
@@ -49,6 +62,7 @@ private:
     void RefileUnderNewKey(const THTMLPicture& picture, const std::string& oldKey);
 
     std::int64_t fileSizeLimit_ = THTMLPicture::kDefaultFileSizeLimit;
+    DecodedPixelBudget pixelBudget_;
     std::vector<std::unique_ptr<THTMLPicture>> pictures_;
     // The positions in pictures_ of the pictures with each key, in order.
     std::unordered_map<std::string, std::set<std::size_t>> positionsByKey_;
