@@ -1,14 +1,18 @@
 // Loading pictures by location: "RES://" names of the program's raw-data
 // resources (the test program carries them under ":/rcdata"), "FILE://" paths in
-// any letter case, and other schemes, which start a thread that does nothing or
-// are only remembered.
+// any letter case (also as the folders change), and other schemes, which start a thread that does
+// nothing or are only remembered.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "DownLoadThread.h"
@@ -135,6 +139,44 @@ TEST_F(FileLocationTest, ResolvingPrefersTheExactNameThenTheFirstInSortedOrder) 
     EXPECT_EQ(ResolvePathIgnoringCase(root + "/PICS/SUB/INFO.ICO"), root + "/Pics/Sub/Info.Ico");
     EXPECT_EQ(ResolvePathIgnoringCase(root + "/PICS/NONE/INFO.ICO"), root + "/Pics/NONE/INFO.ICO");
     EXPECT_EQ(ResolvePathIgnoringCase(root + "//PICS/"), root + "/Pics");
+}
+
+// Waits, at most five seconds, until the folder's last change lies 200 ms back,
+// longer than a folder must rest before its names are kept.
+bool WaitUntilSettled(const QString& folder) {
+    for (int i = 0; i < 250; ++i) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0) return false;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const auto ns = [](const timespec& t) {
+            return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+        };
+        if (ns(now) - std::max(ns(status.st_mtim), ns(status.st_ctim)) > 200000000) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// A folder's names are read once and kept while it is unchanged: names added,
+// removed or renamed afterwards are seen by the next search all the same.
+TEST_F(FileLocationTest, KeptFolderNamesFollowChangesToTheFolder) {
+    QDir dir(folder_.path());
+    const QString root = folder_.path();
+    QFile(dir.filePath("Old.png")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WaitUntilSettled(root));
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/OLD.PNG"), root + "/Old.png");
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/NEW.PNG"), root + "/NEW.PNG");
+
+    QFile(dir.filePath("New.png")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/NEW.PNG"), root + "/New.png");
+
+    ASSERT_TRUE(WaitUntilSettled(root));
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/OLD.PNG"), root + "/Old.png");
+    ASSERT_TRUE(dir.rename("Old.png", "OLD.png"));
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/OLD.PNG"), root + "/OLD.png");
+    ASSERT_TRUE(dir.remove("New.png"));
+    EXPECT_EQ(ResolvePathIgnoringCase(root + "/NEW.PNG"), root + "/NEW.PNG");
 }
 
 TEST_F(FileLocationTest, NonAsciiLettersKeepTheirCase) {
