@@ -123,12 +123,27 @@ void RatioReporter::WriteGoals(std::ostream& out) const {
           "Demo.Paint: Ours ÷ QTextDocument");
     write("Layout 100 KB ÷ 10 KB, ours", ratio("Layout.100KB", kOurs, "Layout.10KB", kOurs), 11,
           "Layout.100KB ÷ Layout.10KB, Ours");
-    if (const Result* rollup = Find("Rollup", kOurs)) {
-        const auto found = rollup->Counters.find("cpu_per_wall");
-        if (found != rollup->Counters.end())
-            write("Roll-up, processor time ÷ wall time", found->second, 0.1,
-                  "Rollup: process CPU time during RollupPopup ÷ its wall time");
-    }
+    auto counter = [this](const char* caseName, const char* name) {
+        const Result* result = Find(caseName, kOurs);
+        if (result == nullptr) return -1.0;
+        const auto found = result->Counters.find(name);
+        return found == result->Counters.end() ? -1.0 : found->second;
+    };
+    auto seconds = [this](const char* caseName) {
+        const Result* result = Find(caseName, kOurs);
+        return result == nullptr ? -1.0 : result->CpuNs / 1e9;
+    };
+    write("Roll-up, processor time ÷ wall time", counter("Rollup", "cpu_per_wall"), 0.1,
+          "Rollup: process CPU time during RollupPopup ÷ its wall time");
+    write("60,000 missing FILE:// locations in a folder, s", seconds("Pictures.MissingFiles60000"),
+          1, "Pictures.MissingFiles60000: CPU time of the layout, Ours");
+    write("60,000 FILE:// locations in a missing folder, s", seconds("Pictures.MissingFolder60000"),
+          1, "Pictures.MissingFolder60000: CPU time of the layout, Ours");
+    write("60,000 http:// locations, s", seconds("Pictures.HttpLocations60000"), 1,
+          "Pictures.HttpLocations60000: CPU time of the layout, Ours");
+    write("20 locations of a 4000 × 4000 PNG, decoded MiB kept",
+          counter("Pictures.Large20", "decoded_MiB"), 256,
+          "Pictures.Large20: the cache's decoded bytes after the paint, Ours");
 }
 
 }  // namespace htmlpopup::bench
