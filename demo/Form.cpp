@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPalette>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -139,8 +140,8 @@ void TForm::WriteProperties(StoredProperties& out, const std::string& prefix) co
     TComponent::WriteProperties(out, prefix);
     out.push_back({prefix + "Left", StoredValue::MakeInteger(x())});
     out.push_back({prefix + "Top", StoredValue::MakeInteger(y())});
-    out.push_back({prefix + "Width", StoredValue::MakeInteger(width())});
-    out.push_back({prefix + "Height", StoredValue::MakeInteger(height())});
+    out.push_back({prefix + "Width", StoredValue::MakeInteger(frameGeometry().width())});
+    out.push_back({prefix + "Height", StoredValue::MakeInteger(frameGeometry().height())});
     out.push_back({prefix + "Caption", StoredValue::MakeString(Caption())});
     out.push_back({prefix + "Color", ColorToStoredValue(color_)});
     WriteFontProperties(font_, out, prefix + kFontPrefix);
@@ -152,9 +153,11 @@ bool TForm::ReadProperty(const std::string& name, const StoredValue& value) {
     } else if (name == "Top") {
         move(x(), CoordinateFrom(value, name, -kMaxCoordinate));
     } else if (name == "Width") {
-        resize(CoordinateFrom(value, name, 0), height());
+        const int frame = frameMargins_.left() + frameMargins_.right();
+        resize(std::max(CoordinateFrom(value, name, 0) - frame, 0), height());
     } else if (name == "Height") {
-        resize(width(), CoordinateFrom(value, name, 0));
+        const int frame = frameMargins_.top() + frameMargins_.bottom();
+        resize(width(), std::max(CoordinateFrom(value, name, 0) - frame, 0));
     } else if (name == "Caption") {
         if (value.ValueKind != StoredValue::Kind::String)
             throw Exception("Invalid property value for Caption");
@@ -174,6 +177,23 @@ void TForm::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component)
         for (auto& field : fields_) field.second.Forget(component);
     TComponent::Notification(component, operation);
+}
+
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager frames the window after it is shown; the window's move
+    // into the frame, or its resize, comes once the frame is known.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) KeepOuterSize();
+    return handled;
+}
+
+void TForm::KeepOuterSize() {
+    if (!isWindow() || !windowHandle()) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins == frameMargins_) return;
+    const QSize outer = size().grownBy(frameMargins_);
+    frameMargins_ = margins;
+    resize(outer.shrunkBy(margins));
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

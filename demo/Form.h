@@ -6,11 +6,14 @@
 // these tables. Its own stored properties are Left, Top, Width, Height, Caption,
 // Color, Font and OnCreate.
 //
-// Size. The design gives the form's outer size on the platform it was made on.
-// Here the window manager draws the frame and title bar, so Width and Height are
-// the size of the window inside that frame: on a display without a window manager
-// (Xvfb) the window is exactly Width x Height at Left, Top; on a desktop it is that
-// much larger by the frame. Left and Top place the frame's corner.
+// Size. The design gives the form's outer size, frame and title bar included, and
+// the place of the frame's corner. Here the window manager draws the frame, and how
+// thick it is becomes known only once the window manager has framed the window:
+// the form is made Width x Height inside at first and, as soon as the frame is
+// known, is made smaller inside by the frame, so that the window as the user sees
+// it is Width x Height at Left, Top. Without a window manager there is no frame.
+// Whenever the frame changes later (another window manager, another theme) the
+// outer size stays as it was.
 //
 // Ownership. The form owns every component of its design and every component
 // created in code with it as owner (a run-time popup, popup windows); they are
@@ -98,6 +101,7 @@ protected:
     void PublishAnchorClickMethod(const std::string& name, TAnchorClickEvent method);
 
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct PublishedField {
@@ -106,12 +110,16 @@ private:
     };
 
     void ApplyFont();
+    // Takes a new frame into account: the size inside changes by as much as the
+    // frame does, so that the outer size stays.
+    void KeepOuterSize();
 
     std::map<std::string, PublishedField> fields_;
     std::map<std::string, TNotifyEvent> notifyMethods_;
     std::map<std::string, TAnchorClickEvent> anchorClickMethods_;
     TColor color_ = clBtnFace;
     TFont font_;
+    QMargins frameMargins_;  // the frame the size inside was last fitted to
 };
 
 }  // namespace htmlpopup

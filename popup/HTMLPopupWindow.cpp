@@ -15,10 +15,22 @@
 
 namespace htmlpopup {
 
+namespace {
+
+// A window the window manager leaves alone (X11 override-redirect): it is neither
+// framed, nor moved, nor kept on screen, nor listed in a taskbar, and showing it
+// never moves the focus. Its type tells compositors it is a notification.
+constexpr Qt::WindowFlags kPopupWindowFlags = Qt::Tool | Qt::FramelessWindowHint |
+                                              Qt::WindowDoesNotAcceptFocus |
+                                              Qt::X11BypassWindowManagerHint;
+
+}  // namespace
+
 THTMLPopupWindow::THTMLPopupWindow(TComponent* owner)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, kPopupWindowFlags),
       TComponent(owner),
       pictureCache_(std::make_unique<THTMLPictureCache>()) {
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -144,10 +156,14 @@ void THTMLPopupWindow::TrackMouse(int x, int y) {
         hoverAnchor_ = outputs.AnchorIndexAtPoint;
         hoverAnchorRect_ = outputs.AnchorRectAtPoint;
     } else {
-        setCursor(Qt::ArrowCursor);
-        if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
-        hoverAnchor_ = -1;
+        MouseLeft();
     }
+}
+
+void THTMLPopupWindow::MouseLeft() {
+    setCursor(Qt::ArrowCursor);
+    if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
+    hoverAnchor_ = -1;
 }
 
 void THTMLPopupWindow::ClickAt(int x, int y) {
@@ -185,6 +201,10 @@ void THTMLPopupWindow::paintEvent(QPaintEvent*) {
 void THTMLPopupWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     RunGuarded([&] { TrackMouse(point.x(), point.y()); });
+}
+
+void THTMLPopupWindow::leaveEvent(QEvent*) {
+    MouseLeft();
 }
 
 void THTMLPopupWindow::mousePressEvent(QMouseEvent* event) {

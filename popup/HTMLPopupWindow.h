@@ -4,12 +4,14 @@
 // a click on an anchor through OnAnchorClick. It does not place or show itself:
 // THTMLPopup creates it, copies every setting into it, places it and shows it.
 //
-// The window is a tool window without decoration, owned by (transient for) the
-// window of its ParentWindow: no title bar, no taskbar entry, kept above its
-// owner window but not above other programs, shown without taking the
-// activation. It never takes the keyboard focus: a mouse press on it stands for
-// the click that activates the original hint window, and after reporting the
-// anchor under the pointer it hands the activation (back) to its owner window.
+// On X11 the window is one the window manager does not manage (override-redirect,
+// typed as a notification, transient for the window of its ParentWindow): it
+// appears exactly at its place and size, also partly off the screen as the
+// roll-up starts, with no frame and no taskbar entry, and showing it leaves the
+// focus where it is. It opens above the other windows, its owner included. It
+// never takes the keyboard focus: a mouse press on it stands for the click that
+// activates the original hint window, and after reporting the anchor under the
+// pointer it hands the activation (back) to its owner window.
 //
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture
@@ -109,12 +111,16 @@ public:
     // pass to the caller.
     void TrackMouse(int x, int y);
     void ClickAt(int x, int y);
+    // The mouse left the window, or is over no anchor: the hovered anchor is
+    // repainted plain and the cursor is the arrow again.
+    void MouseLeft();
     // Draws the whole client area on `canvas`.
     void Paint(Canvas& canvas);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# End-to-end checks of the demo program in a real window on a virtual X display
-# of its own (Xvfb, 1024 x 768, no window manager, so the work area is the
-# screen). The program is driven with real input events (xdotool), windows are
-# found by their titles and measured with xwininfo, pixels are read from
-# screenshots (ImageMagick). Anchors are found by their pure blue pixels. A
-# stand-in "xdg-open", first on PATH, records what the program asks the desktop
-# to open. Every case ends by closing the form as a window manager would and
-# expects the program to end with status 0.
+# End-to-end checks of the demo program in a real window on a virtual X display,
+# with or without a window manager: run it through scripts/virtual-display, which
+# starts the display (and the window manager) and sets DISPLAY. The program is
+# driven with real input events (xdotool), windows are found by their titles and
+# measured with xwininfo, a popup's moves are followed event by event
+# (watch-window), pixels are read from screenshots (ImageMagick). Anchors are found
+# by their pure blue pixels. A stand-in "xdg-open", first on PATH, records what the
+# program asks the desktop to open. Every wait is on a condition with a time-out.
+# Every case ends by closing the form as a window manager would and expects the
+# program to end with status 0.
 #
-#   e2e.sh CASE DEMO CLOSE-WINDOW
+#   virtual-display [--wm NAME] -- e2e.sh CASE DEMO CLOSE-WINDOW WATCH-WINDOW
 #
 # CASE: show, rollup, design-anchor, runtime-anchors, runtime-rollup,
 # tour, close-variant (DEMO then being the variant whose run-time popup also has
@@ -18,17 +20,15 @@ set -uo pipefail
 case_name=$1
 demo=$2
 close_window=$3
+watch_window=$4
 
 work=$(mktemp -d)
-xvfb_pid=
 demo_pid=
 passed=0
 failed=0
 
 cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,13 +57,6 @@ wait_until() {  # wait_until TIMEOUT COMMAND...
     done
 }
 
-start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-
 # The desktop's default handler, as the program finds it: first on PATH.
 install_opener() {
     mkdir -p "$work/bin"
@@ -78,20 +71,47 @@ OPENER
 start_demo() {
     PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb "$demo" >"$work/demo.log" 2>&1 &
     demo_pid=$!
-    wait_until 20 form_id >/dev/null || { echo "the form did not appear"; cat "$work/demo.log"; exit 1; }
-    read -r form_x form_y form_w form_h <<<"$(geometry "$(form_id)")"
+    wait_until 20 form_ready || { echo "the form did not appear"; cat "$work/demo.log"; exit 1; }
+    form=$(form_id)
+    read -r form_x form_y form_w form_h <<<"$(geometry "$form")"
 }
 
-form_id() { xdotool search --name '^HTML popup demo$' 2>/dev/null | head -n1 | grep .; }
+form_id() { xdotool search --onlyvisible --name '^HTML popup demo$' 2>/dev/null | head -n1 | grep .; }
+# Shown, and under a window manager framed, with the frame's corner at its place.
+form_ready() {
+    local id
+    id=$(form_id) || return 1
+    [ "$HTMLPOPUP_WM" = none ] && return 0
+    ! has_root_parent "$id" && [ "$(outer_geometry "$id" | cut -d' ' -f1-2)" = "354 123" ]
+}
 
 # The ids of the shown windows titled exactly NAME.
 shown_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
 shown_count() { shown_windows "$1" | grep -c . ; }
 is_shown_count() { [ "$(shown_count "$1")" -eq "$2" ]; }
 
-geometry() {  # x y width height of window ID
+geometry() {  # x y width height of window ID, its frame left out
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /^ +Width:/ {w=$NF} /^ +Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The window as the user sees it: with the frame the window manager reports
+# (left, right, top, bottom), when it has one.
+outer_geometry() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(geometry "$1")"
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' | tr -d ,)
+    echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+}
+form_outer_is() { [ "$(outer_geometry "$form")" = "$*" ]; }
+
+# Not put into a frame: the window's parent is the screen's root window.
+has_root_parent() {
+    xwininfo -tree -id "$1" | awk '/Root window id:/ {r=$4} /Parent window id:/ {p=$4} END {exit r != p}'
+}
+# Not framed and not among the windows the window manager lists (as taskbars do).
+is_unmanaged() {
+    has_root_parent "$1" && ! xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiw "$(printf '0x%x' "$1")"
 }
 
 # True when the one shown window titled NAME has the geometry X Y W H.
@@ -101,7 +121,27 @@ has_geometry() {
     [ "$(grep -c . <<<"$ids")" -eq 1 ] && [ "$(geometry "$ids")" = "$expected" ]
 }
 
-click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+form_has_focus() { has_focus "$form"; }
+
+# The bottom right corner of the work area: the screen without the window
+# manager's panels.
+work_area_corner() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9, ]*$')
+    if [ -n "$area" ]; then
+        awk -F', *' '{print $1 + $3, $2 + $4}' <<<"$area"
+    else
+        xdotool getdisplaygeometry
+    fi
+}
+
+# Moves the pointer there and waits until it is there (xdotool would wait for a
+# move that is not needed).
+move_pointer() {
+    [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+click_at() { move_pointer "$1" "$2" && xdotool click 1; }
 
 # The buttons by group (left, right) and row (show, rollup, hide): placed as the
 # design places them, within the form measured on screen.
@@ -110,6 +150,15 @@ click_button() {
     case $1 in left) x=$((form_x + 16 + 16 + 64)) ;; right) x=$((form_x + 184 + 8 + 64)) ;; esac
     case $2 in show) y=24 ;; rollup) y=56 ;; hide) y=88 ;; esac
     click_at "$x" $((form_y + 8 + y + 12))
+}
+
+# The program handles its input in order: once a popup of the other group has been
+# shown and hidden again, every click before has been handled.
+handled_so_far() {  # handled_so_far GROUP POPUP-TITLE
+    click_button "$1" show
+    wait_until 10 is_shown_count "$2" 1 || return 1
+    click_button "$1" hide
+    wait_until 10 is_shown_count "$2" 0
 }
 
 screenshot() { import -window root "$work/screen.png"; }
@@ -128,11 +177,17 @@ anchors_in() {
             END { if (n > 0) print int(sx / n) + ox, int(sy / n) + oy }'
 }
 
+# The number of pure blue pixels on screen in the rectangle X Y W H, now.
+blue_pixels() {
+    import -window root -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | grep -c "#0000FF"
+}
+blue_pixels_are() { [ "$(blue_pixels "$1" "$2" "$3" "$4")" "$5" "$6" ]; }
+
 opened_is() { [ "$(cat "$work/opened")" = "$1" ]; }
 
 # Closes the form with the window manager's request; the program must end with 0.
 close_form_and_check_exit() {
-    "$close_window" "$(form_id)"
+    "$close_window" "$form"
     if wait_until 20 sh -c "! kill -0 $demo_pid 2>/dev/null"; then
         wait "$demo_pid"
         local status=$?
@@ -146,11 +201,17 @@ close_form_and_check_exit() {
 # --- the cases ---------------------------------------------------------------
 
 case_show() {
-    check "the form is at 354, 123, 359 x 189" [ "$form_x $form_y $form_w $form_h" = "354 123 359 189" ]
+    check "the form is at 354, 123, 359 x 189, frame included" \
+        wait_until 10 form_outer_is 354 123 359 189
     click_button left show
-    wait_until 10 has_geometry HTMLPopup1 200 200 150 150
+    check "Show message: the popup at 200, 200, 150 x 150" \
+        wait_until 10 has_geometry HTMLPopup1 200 200 150 150
+    local popup
+    popup=$(shown_windows HTMLPopup1)
+    check "it has no frame and no taskbar entry" is_unmanaged "$popup"
+    check "the form keeps the focus" form_has_focus
     click_button left show
-    sleep 0.3
+    handled_so_far right RuntimePopup
     check "Show message twice: one popup at 200, 200, 150 x 150" has_geometry HTMLPopup1 200 200 150 150
     screenshot
     # The gradient's bands 2, 20 and 37 of 40 (light blue to white) below the text.
@@ -164,48 +225,68 @@ case_show() {
     check "the icon is drawn in the text's first line" [ "$(pixel 222 222)" != "$(pixel 222 339)" ]
     click_button left hide
     check "Hide message hides it" wait_until 10 is_shown_count HTMLPopup1 0
+    check "the form still has the focus" form_has_focus
 }
 
+# Every step of the slide as the X server makes it: the window is shown with its
+# top on the work area's bottom edge and rises 20 pixels a step (the last one 10)
+# until its bottom is there; Show message afterwards puts its top back on that edge.
 case_rollup() {
-    local screen_w screen_h
-    read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
+    local right bottom
+    read -r right bottom <<<"$(work_area_corner)"
     # Shown once first, so that its window (titled after its first show) can be
-    # watched while it slides.
+    # followed from the start of the roll-up.
     click_button left show
     wait_until 10 has_geometry HTMLPopup1 200 200 150 150
-    local id tops=" "
-    id=$(shown_windows HTMLPopup1)
+    local popup watcher
+    popup=$(shown_windows HTMLPopup1)
+    "$watch_window" "$popup" $((bottom - 150)) 15000 >"$work/moves" &
+    watcher=$!
+    wait_until 10 grep -q ready "$work/moves"
     click_button left rollup
-    local deadline=$(($(now_ms) + 10000)) top
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        read -r _ top _ _ <<<"$(geometry "$id")"
-        [[ $tops == *" $top "* ]] || tops="$tops$top "
-        [ "$top" -eq $((screen_h - 150)) ] && break
+    wait "$watcher"
+    local x=$((right - 170)) expected="unmap" t
+    for t in 0 20 40 60 80 100 120 140; do
+        expected="$expected move $x $((bottom - t))"
+        [ "$t" -eq 0 ] && expected="$expected map"
     done
-    local intermediate=0 t
-    for t in $tops; do
-        [ "$t" -lt "$screen_h" ] && [ "$t" -gt $((screen_h - 150)) ] &&
-            [ $(((screen_h - t) % 20)) -eq 0 ] && intermediate=$((intermediate + 1))
-    done
-    check "it slides up 20 pixels a step (tops seen:$tops)" [ "$intermediate" -ge 2 ]
-    check "Rollup message: top at the work area's bottom - 150, right edge 20 left of its right end" \
-        wait_until 10 has_geometry HTMLPopup1 $((screen_w - 20 - 150)) $((screen_h - 150)) 150 150
+    expected="$expected move $x $((bottom - 150))"
+    local seen
+    seen=$(awk '/^(move|map|unmap)/ { line = ($1 == "move") ? $1 " " $2 " " $3 : $1
+                                      if (line != last) printf " %s", line; last = line }' "$work/moves")
+    check "Rollup message: shown with its top on the work area's bottom ($bottom), then up 20 a step" \
+        [ "${seen# }" = "$expected" ]
+    [ "${seen# }" = "$expected" ] || echo "  seen:    ${seen# }"$'\n'"  expected: $expected"
+    check "it ends at the bottom right of the work area, 150 x 150" \
+        has_geometry HTMLPopup1 "$x" $((bottom - 150)) 150 150
+    check "it has no frame and no taskbar entry" is_unmanaged "$popup"
+    check "the form keeps the focus" form_has_focus
     click_button left show
     check "Show message afterwards: the popup's top at the work area's bottom" \
-        wait_until 10 has_geometry HTMLPopup1 $((screen_w - 20 - 150)) "$screen_h" 150 150
+        wait_until 10 has_geometry HTMLPopup1 "$x" "$bottom" 150 150
 }
 
+# The anchor "here": underlined while the pointer is on it, plain again when the
+# pointer leaves the popup straight from it; a click opens its address, hides the
+# popup and leaves the form with the focus.
 case_design_anchor() {
     click_button left show
     wait_until 10 has_geometry HTMLPopup1 200 200 150 150
     screenshot
-    local anchors
+    local anchors plain
     anchors=$(anchors_in 200 200 150 150)
     check "one anchor is shown in blue" [ "$(grep -c . <<<"$anchors")" -eq 1 ]
+    plain=$(blue_pixels 200 200 150 150)
+    move_pointer $anchors
+    check "the pointer on it underlines it" wait_until 10 blue_pixels_are 200 200 150 150 -gt "$plain"
+    move_pointer 600 600
+    check "leaving the popup from it takes the underline away" \
+        wait_until 10 blue_pixels_are 200 200 150 150 -eq "$plain"
     click_at $anchors
     check "clicking \"here\" opens its address" \
         wait_until 10 opened_is "https://example.com/htmlpopup/tags.html"
     check "and hides the design-time popup" wait_until 10 is_shown_count HTMLPopup1 0
+    check "the form has the focus afterwards" wait_until 10 form_has_focus
 }
 
 case_runtime_anchors() {
@@ -215,7 +296,7 @@ case_runtime_anchors() {
     local first
     first=$(shown_windows RuntimePopup)
     click_button right show
-    sleep 0.3
+    handled_so_far left HTMLPopup1
     check "Show message again changes nothing" [ "$(shown_windows RuntimePopup)" = "$first" ]
     screenshot
     local anchors
@@ -223,7 +304,7 @@ case_runtime_anchors() {
     check "two anchors are shown in blue" [ "${#anchors[@]}" -eq 2 ]
     click_at ${anchors[0]}
     check "its address is opened" wait_until 10 opened_is "https://example.com/"
-    sleep 0.3
+    handled_so_far left HTMLPopup1
     check "and the popup stays" [ "$(shown_windows RuntimePopup)" = "$first" ]
     click_at ${anchors[1]}
     check "\"close\" closes it" wait_until 10 is_shown_count RuntimePopup 0
@@ -234,11 +315,11 @@ case_runtime_anchors() {
 }
 
 case_runtime_rollup() {
-    local screen_w screen_h
-    read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
+    local right bottom
+    read -r right bottom <<<"$(work_area_corner)"
     click_button right rollup
     check "Rollup message: the run-time popup ends at the bottom right" \
-        wait_until 10 has_geometry RuntimePopup $((screen_w - 20 - 200)) $((screen_h - 200)) 200 200
+        wait_until 10 has_geometry RuntimePopup $((right - 20 - 200)) $((bottom - 200)) 200 200
     local first
     first=$(shown_windows RuntimePopup)
     click_button right hide
@@ -258,7 +339,7 @@ case_close_variant() {
     check "three anchors are shown in blue" [ "${#anchors[@]}" -eq 3 ]
     click_at ${anchors[2]}
     check "an anchor \"Close\" is opened like any address" wait_until 10 opened_is "Close"
-    sleep 0.3
+    handled_so_far left HTMLPopup1
     check "and the popup stays" is_shown_count RuntimePopup 1
     click_at ${anchors[1]}
     check "\"close\" still closes it" wait_until 10 is_shown_count RuntimePopup 0
@@ -268,12 +349,12 @@ case_close_variant() {
 # form closes: under the sanitizers this is the run whose exit shows that nothing
 # leaked (LeakSanitizer fails the exit status).
 case_tour() {
-    local screen_w screen_h anchors
-    read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
+    local right bottom anchors
+    read -r right bottom <<<"$(work_area_corner)"
     click_button left show
     check "designed popup shown" wait_until 10 is_shown_count HTMLPopup1 1
     click_button left rollup
-    check "and rolled up" wait_until 10 has_geometry HTMLPopup1 $((screen_w - 170)) $((screen_h - 150)) 150 150
+    check "and rolled up" wait_until 10 has_geometry HTMLPopup1 $((right - 170)) $((bottom - 150)) 150 150
     click_button left hide
     check "and hidden" wait_until 10 is_shown_count HTMLPopup1 0
     click_button right show
@@ -283,7 +364,7 @@ case_tour() {
     click_at ${anchors[1]}
     check "and closed with its anchor" wait_until 10 is_shown_count RuntimePopup 0
     click_button right rollup
-    check "a new one rolled up" wait_until 10 has_geometry RuntimePopup $((screen_w - 220)) $((screen_h - 200)) 200 200
+    check "a new one rolled up" wait_until 10 has_geometry RuntimePopup $((right - 220)) $((bottom - 200)) 200 200
     click_button right hide
     check "and closed with Hide message" wait_until 10 is_shown_count RuntimePopup 0
     click_button left show
@@ -291,7 +372,9 @@ case_tour() {
     check "both shown again as the form closes" wait_until 10 is_shown_count RuntimePopup 1
 }
 
-start_display
+[ -n "${DISPLAY:-}" ] || { echo "e2e.sh: no DISPLAY (run it through scripts/virtual-display)"; exit 2; }
+HTMLPOPUP_WM=${HTMLPOPUP_WM:-none}
+echo "window manager: $HTMLPOPUP_WM"
 install_opener
 start_demo
 case $case_name in
