@@ -30,8 +30,10 @@ THTMLPopupWindow::THTMLPopupWindow(TComponent* owner)
     : QWidget(nullptr, kPopupWindowFlags),
       TComponent(owner),
       pictureCache_(std::make_unique<THTMLPictureCache>()) {
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The type is given to the native window, so that has to exist first.
+    create();
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -62,7 +64,6 @@ void THTMLPopupWindow::SetHover(bool value) {
 
 void THTMLPopupWindow::SetParentWindow(QWidget* window) {
     parentWindow_ = window;
-    if (!windowHandle()) create();
     QWindow* owner = nullptr;
     if (window) {
         QWidget* top = window->window();

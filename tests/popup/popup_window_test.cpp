@@ -303,6 +303,45 @@ TEST_F(PopupWindowTest, MovingFromAnchorToAnchorRepaintsBoth) {
     EXPECT_FALSE(Underlined(image, rect1));
 }
 
+// The pointer leaving the window straight from an anchor: no move over plain text
+// follows, so the leave itself takes the underline and the hand away.
+TEST_F(PopupWindowTest, LeavingTheWindowFromAnAnchorRepaintsItPlain) {
+    Place(300, 60);
+    window->SetText("<A href=\"one\">first</A> and text");
+    window->SetHover(true);
+    window->show();
+    ProcessEventsFor(50);
+    const int y = FirstLineMiddle();
+    const int x1 = FirstX(HoverAlongRow(y), 1);
+    ASSERT_GE(x1, 0);
+    SendMouse(*window, QEvent::MouseMove, x1 + 1, y);
+    ASSERT_EQ(window->HoverAnchor(), 1);
+    const TRect rect = window->HoverAnchorRect();
+    ASSERT_TRUE(Underlined(Snapshot(*window), rect));
+    ProcessEventsFor(50);
+
+    PaintRecorder paints(*window);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_EQ(window->HoverAnchor(), -1);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(paints.WaitForPaint());
+    EXPECT_EQ(paints.Regions.front(), QRegion(rect.Left, rect.Top, rect.Width(), rect.Height()));
+    EXPECT_FALSE(Underlined(Snapshot(*window), rect));
+
+    // Without Hover every anchor stays underlined and the leave repaints nothing.
+    window->SetHover(false);
+    SendMouse(*window, QEvent::MouseMove, x1 + 1, y);
+    ASSERT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
+    ProcessEventsFor(50);
+    paints.Regions.clear();
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    ProcessEventsFor(60);
+    EXPECT_TRUE(paints.Regions.empty());
+    EXPECT_TRUE(Underlined(Snapshot(*window), rect));
+}
+
 TEST_F(PopupWindowTest, WithoutHoverEveryAnchorIsUnderlinedAndNothingRepaints) {
     Place(300, 60);
     window->SetText("<A href=\"one\">first</A> and <A href=\"two\">second</A>");

@@ -1,9 +1,13 @@
-// The popup on a real X server (run under Xvfb by ctest): the window appears at
-// its place and size, owned by the form's window, without taking the input focus;
-// the screen shows the pixels it paints; the pointer over its anchor gives the
-// hand cursor, a click there reaches the popup's handler and gives the form the
-// focus; a roll-up ends at the bottom right of the work area. Prints each check
-// and exits non-zero when one fails.
+// The popup on a real X server, with or without a window manager (run by ctest
+// through scripts/virtual-display): the window appears exactly at its place and
+// size, unframed and unlisted by the window manager, transient for the form's
+// window and typed as a notification, without taking the input focus; the screen
+// shows the pixels it paints; it stays above the form when the form is clicked;
+// the pointer over its anchor gives the hand cursor and leaving the window from
+// there takes it away; a click on the anchor reaches the popup's handler and gives
+// the form the focus; a roll-up ends at the bottom right of the work area. Every
+// wait is on a condition, with a time-out. Prints each check and exits non-zero
+// when one fails.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -12,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,11 +35,15 @@ void Check(bool ok, const std::string& what) {
     if (!ok) ++failures;
 }
 
-void ProcessEventsFor(int milliseconds) {
+// Handles events until `condition` holds (true) or five seconds have passed (false).
+bool WaitUntil(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds)
+    while (!condition()) {
+        if (timer.elapsed() > 5000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 QString Run(const QString& program, const QStringList& arguments) {
@@ -56,18 +65,30 @@ public:
     ~Form() override { DestroyComponents(); }
 };
 
-// The screen as the X server holds it, compared with what the window paints.
-void CheckScreenPixels(THTMLPopupWindow& window) {
+QImage ScreenAt(int x, int y, int width, int height) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, x, y, width, height)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the screen at 200, 200 that differ from what the window paints.
+int PixelsDifferingFromTheWindow(THTMLPopupWindow& window) {
     const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, 200, 200, 150, 150)
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage screen = ScreenAt(200, 200, 150, 150);
+    if (screen.size() != painted.size()) return -1;
     int differing = 0;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 150; ++x) differing += painted.pixel(x, y) != screen.pixel(x, y);
-    Check(screen.size() == QSize(150, 150) && differing == 0,
-          "the screen shows the window's pixels (" + std::to_string(differing) + " differ)");
+    return differing;
+}
+
+// The screen as the X server holds it, compared with what the window paints.
+void CheckScreenPixels(THTMLPopupWindow& window) {
+    Check(WaitUntil([&] { return PixelsDifferingFromTheWindow(window) == 0; }),
+          "the screen shows the window's pixels (" +
+              std::to_string(PixelsDifferingFromTheWindow(window)) + " differ)");
+    const QImage screen = ScreenAt(200, 200, 150, 150);
     const TColor band6 = FromQColor(QColor::fromRgb(screen.pixel(22, 75)));
     Check(band6 == 0xF4C995, "band 6 of the gradient on screen at x 22");
     Check(FromQColor(QColor::fromRgb(screen.pixel(0, 0))) == clWhite, "outer frame edge");
@@ -90,17 +111,39 @@ QPoint AnchorPoint(THTMLPopupWindow& window) {
     return window.mapToGlobal(QPoint(found, y));
 }
 
+// Counts the mouse presses a widget receives.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++Presses;
+        return false;
+    }
+};
+
+bool HasFocus(const QWidget& widget) {
+    return Run("xdotool", {"getwindowfocus"}).trimmed() == QString::number(widget.winId());
+}
+
+void MovePointer(QPoint point) {
+    Run("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Check(QGuiApplication::platformName() == "xcb", "runs on the X11 platform");
+    const bool windowManager = qEnvironmentVariable("HTMLPOPUP_WM", "none") != "none";
 
     Form form;
     form.show();
     form.activateWindow();
-    ProcessEventsFor(200);
-    const QString formId = QString::number(form.winId());
+    Check(WaitUntil([&] { return QApplication::activeWindow() == &form && HasFocus(form); }),
+          "the form is shown and active");
     auto* popup = new THTMLPopup(&form);
     popup->BorderSize = 8;
     popup->Hover = true;
@@ -118,49 +161,78 @@ int main(int argc, char** argv) {
     };
     popup->ShowPopup();
     THTMLPopupWindow& window = *popup->Window();
-    ProcessEventsFor(500);
-
     const QString id = QString::number(window.winId());
+    Check(WaitUntil([&] {
+              return Run("xwininfo", {"-id", id}).contains("IsViewable");
+          }),
+          "mapped and viewable");
+
     const QString info = Run("xwininfo", {"-id", id});
     Check(
         Field(info, "Absolute upper-left X") == 200 && Field(info, "Absolute upper-left Y") == 200,
         "placed at 200, 200");
     Check(Field(info, "Width") == 150 && Field(info, "Height") == 150, "150 x 150 pixels");
-    Check(info.contains("IsViewable"), "mapped and viewable");
+    const QString tree = Run("xwininfo", {"-tree", "-id", id});
+    const QRegularExpression rootId(R"(Root window id: (0x[0-9a-f]+))");
+    const QRegularExpression parentId(R"(Parent window id: (0x[0-9a-f]+))");
+    Check(rootId.match(tree).captured(1) == parentId.match(tree).captured(1),
+          "not put into a window manager's frame");
+    Check(!Run("xprop", {"-root", "_NET_CLIENT_LIST"})
+               .contains("0x" + QString::number(window.winId(), 16)),
+          "not among the windows the window manager lists");
     const QString properties = Run("xprop", {"-id", id, "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"});
     Check(properties.contains(QString::number(form.winId(), 16)),
           "transient for the form's window");
-    Check(properties.contains("_NET_WM_WINDOW_TYPE_UTILITY"), "a utility (tool) window");
-    Check(Run("xdotool", {"getwindowfocus"}).trimmed() == formId,
+    Check(properties.contains("_NET_WM_WINDOW_TYPE_NOTIFICATION"), "typed as a notification");
+    Check(HasFocus(form) && QApplication::activeWindow() == &form,
           "the input focus stayed with the form when the popup showed");
     CheckScreenPixels(window);
 
+    // A click on the form raises it under a window manager: the popup stays above
+    // it where they overlap. The window manager raises the form before it passes
+    // the click on, so once the form has the click the stacking is final.
+    PressCounter formPresses(form);
+    MovePointer(form.mapToGlobal(QPoint(30, 30)));
+    Run("xdotool", {"click", "1"});
+    Check(WaitUntil([&] { return formPresses.Presses > 0; }), "the form got the click");
+    const QPoint overlap = form.mapToGlobal(QPoint(form.width() - 5, form.height() - 5));
+    Check(overlap.x() >= 200 && overlap.y() >= 200 &&
+              ScreenAt(overlap.x(), overlap.y(), 1, 1).pixel(0, 0) ==
+                  window.grab().toImage().pixel(overlap.x() - 200, overlap.y() - 200),
+          "the popup stays above the form after the form was clicked");
+
     const QPoint anchor = AnchorPoint(window);
-    Run("xdotool", {"mousemove", QString::number(anchor.x()), QString::number(anchor.y())});
-    ProcessEventsFor(300);
-    Check(window.HoverAnchor() == 1 && window.cursor().shape() == Qt::PointingHandCursor,
+    MovePointer(anchor);
+    Check(WaitUntil([&] {
+              return window.HoverAnchor() == 1 && window.cursor().shape() == Qt::PointingHandCursor;
+          }),
           "the pointer over the anchor: hand cursor, anchor 1 hovered");
+    MovePointer(QPoint(700, 700));
+    Check(WaitUntil([&] {
+              return window.HoverAnchor() == -1 && window.cursor().shape() == Qt::ArrowCursor;
+          }),
+          "the pointer leaving the window from the anchor: arrow cursor, no anchor hovered");
+
     // Another window takes the activation; the click gives it to the popup's owner.
     QWidget other;
     other.setGeometry(500, 20, 100, 100);
     other.show();
     other.activateWindow();
-    ProcessEventsFor(300);
-    Check(QApplication::activeWindow() == &other, "another window is active before the click");
+    Check(WaitUntil([&] { return QApplication::activeWindow() == &other; }),
+          "another window is active before the click");
+    MovePointer(anchor);
     Run("xdotool", {"click", "1"});
-    ProcessEventsFor(300);
-    Check(clicked == "target", "the click reached the popup's handler");
-    Check(QApplication::activeWindow() == &form &&
-              Run("xdotool", {"getwindowfocus"}).trimmed() == formId,
+    Check(WaitUntil([&] { return clicked == "target"; }), "the click reached the popup's handler");
+    Check(WaitUntil([&] { return QApplication::activeWindow() == &form && HasFocus(form); }),
           "the form has the activation and the input focus after the click");
 
     popup->RollupPopup();
-    ProcessEventsFor(200);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QString rolled = Run("xwininfo", {"-id", id});
     Check(Field(rolled, "Absolute upper-left X") == area.right() + 1 - 170 &&
               Field(rolled, "Absolute upper-left Y") == area.bottom() + 1 - 150,
           "rolled up to the bottom right of the work area");
+    if (windowManager) Check(HasFocus(form), "the form kept the input focus through the roll-up");
 
     std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
     return failures == 0 ? 0 : 1;
