@@ -1,8 +1,7 @@
 #include "FontResolver.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
@@ -16,8 +15,6 @@ namespace htmlpopup {
 
 namespace {
 
-constexpr const char* kBundledFontDir = "/usr/share/wine/fonts/";
-constexpr std::array<const char*, 2> kBundledFontFiles = {"tahoma.ttf", "tahomabd.ttf"};
 // Faces drawn with Tahoma: the dialog faces of the original desktop.
 constexpr std::array<const char*, 5> kTahomaNames = {
     "ms sans serif", "ms shell dlg", "ms shell dlg 2", "microsoft sans serif", "tahoma"};
@@ -36,12 +33,6 @@ std::string LowerAscii(const std::string& text) {
 
 bool IsSymbolName(const std::string& name) {
     return LowerAscii(name) == "symbol";
-}
-
-QString InstalledOr(const char* family) {
-    return QFontDatabase::hasFamily(QString::fromLatin1(family))
-               ? QString::fromLatin1(family)
-               : QString::fromLatin1(kFallbackFamily);
 }
 
 int BigEndian16(const QByteArray& table, int offset, bool isSigned) {
@@ -95,12 +86,35 @@ FaceKey CacheKey(const TFont& font, int pixelSize) {
 
 }  // namespace
 
-ResolvedFont::ResolvedFont(const QFont& font, bool symbol)
-    : font_(font), turnedFont_(font), metrics_(font), symbol_(symbol) {
+ResolvedFont::ResolvedFont(const ChosenFace& face, bool symbol)
+    : font_(face.Font),
+      metrics_(face.Font),
+      symbol_(symbol),
+      fromBitmapStrike_(face.FromBitmapStrike) {
     byteWidths_.fill(-1);
-    // Bitmap glyphs do not turn; turned text is drawn from the outlines.
-    turnedFont_.setStyleStrategy(QFont::PreferNoShaping);
     ReadCellMetrics();
+}
+
+const GlyphOutlines& ResolvedFont::Outlines() const {
+    if (outlines_) return *outlines_;
+    QFont outlineFont = font_;
+    outlineFont.setStyleStrategy(QFont::PreferNoShaping);
+    qreal slant = 0;
+    qreal extraWeight = 0;
+    if (fromBitmapStrike_) {
+        outlineFont.setBold(false);
+        outlineFont.setItalic(false);
+        if (font_.italic()) slant = GlyphOutlines::kItalicSlant;
+        // A regular stem of this Tahoma is about a tenth of the em, a stem of its
+        // bold bitmaps nearly twice that: the difference is smeared on.
+        if (font_.bold()) extraWeight = font_.pixelSize() / 13.0;
+    }
+    outlines_.emplace(font_, QRawFont::fromFont(outlineFont), slant, extraWeight);
+    return *outlines_;
+}
+
+int ResolvedFont::InkRight(const QString& text) const {
+    return font_.italic() ? Outlines().InkRight(text) : 0;
 }
 
 // Ascent and descent as the platform's font mapper computes them for a TrueType
@@ -162,28 +176,16 @@ void ResolvedFont::StoreWidth(int mode, const std::string& text, int width) cons
     widths.emplace(text, width);
 }
 
-// Once per application object: it removes its application fonts when it goes.
-void FontResolver::RegisterBundledFonts() {
-    static const QCoreApplication* registeredFor = nullptr;
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app == registeredFor || qobject_cast<const QGuiApplication*>(app) == nullptr) return;
-    registeredFor = app;
-    for (const char* file : kBundledFontFiles) {
-        const QString path = QString::fromLatin1(kBundledFontDir) + QString::fromLatin1(file);
-        if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
-    }
-}
-
 QString FontResolver::FamilyFor(const std::string& name) {
-    RegisterBundledFonts();
     const std::string lower = LowerAscii(name);
-    if (lower.empty()) return InstalledOr("Tahoma");
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (lower.empty()) return tahoma;
     for (const char* tahomaName : kTahomaNames) {
-        if (lower == tahomaName) return InstalledOr("Tahoma");
+        if (lower == tahomaName) return tahoma;
     }
-    // The bundled Symbol face has no Unicode mapping Qt can use; its bytes are
-    // turned into Unicode instead (SymbolFontToUnicode) and drawn with Tahoma.
-    if (lower == "symbol") return InstalledOr("Tahoma");
+    // The Symbol face's bytes are turned into Unicode (SymbolFontToUnicode) and
+    // drawn with Tahoma, which has the characters they stand for.
+    if (lower == "symbol") return tahoma;
     return Windows1252ToUnicode(name);
 }
 
@@ -209,21 +211,22 @@ std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int
     return resolved;
 }
 
-// The bundled Tahoma carries hand-made bitmaps for the small sizes, which draw
-// the face as the original desktop showed it: crisp, in whole-pixel advances.
-// Its outlines are poor (the bold one hardly bold), and so are its bold bitmaps
-// above 12 pixels, which are the regular ones; at those sizes DejaVu Sans draws
-// instead, in both weights.
-QFont FontResolver::ChooseFont(const QString& family, int pixelSize, const TFontStyles& style) {
+// The Tahoma of fonts-wine carries hand-made bitmaps for the small sizes, which
+// draw the face as the original desktop showed it: crisp, in whole-pixel
+// advances. Its outlines are poor (the bold one not bold at all), and so are its
+// bold bitmaps above 12 pixels, which are the regular ones; at those sizes, and
+// where fontconfig has no Tahoma, DejaVu Sans draws instead, in both weights.
+ChosenFace FontResolver::ChooseFont(const QString& family, int pixelSize,
+                                    const TFontStyles& style) {
     QFont qfont = MakeFont(family, pixelSize, style);
-    if (family != QLatin1String("Tahoma")) return qfont;
+    if (family != QLatin1String("Tahoma")) return ChosenFace{qfont};
     if (pixelSize <= kLargestBitmapSize && HasBitmapStrike(qfont, pixelSize)) {
         qfont.setStyleStrategy(
             static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::PreferNoShaping));
-        return qfont;
+        return ChosenFace{qfont, true};
     }
-    if (!QFontDatabase::hasFamily(QString::fromLatin1(kFallbackFamily))) return qfont;
-    return MakeFont(QString::fromLatin1(kFallbackFamily), pixelSize, style);
+    if (!QFontDatabase::hasFamily(QString::fromLatin1(kFallbackFamily))) return ChosenFace{qfont};
+    return ChosenFace{MakeFont(QString::fromLatin1(kFallbackFamily), pixelSize, style)};
 }
 
 QFont FontResolver::MakeFont(const QString& family, int pixelSize, const TFontStyles& style) {

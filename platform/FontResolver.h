@@ -1,11 +1,14 @@
 // Turns the renderer's font values into installed Qt fonts. The markup and the
 // popup name the faces of the original desktop ("MS Sans Serif", "Tahoma",
-// "Symbol"); Debian's fonts-wine ships metric-compatible faces, which are added
-// to the application's fonts the first time a font is resolved, and the old
-// bitmap face "MS Sans Serif" is drawn with Tahoma, as later versions of that
-// desktop did. A resolved font also carries the cell metrics that desktop's text
-// drawing reports (ascent and descent from the face's Windows metrics, external
-// leading, average character width for tab stops) and a cache of run widths.
+// "Symbol"): they are drawn with the family "Tahoma" as fontconfig finds it (the
+// old bitmap face "MS Sans Serif" too, as later versions of that desktop did).
+// Debian's fonts-wine has a Tahoma with hand-made bitmaps for the small sizes,
+// which fontconfig sees once scripts/install-deps has configured it; without a
+// Tahoma, fontconfig's substitute draws. Nothing is added to the application's
+// font database. A resolved font also carries the cell metrics that desktop's
+// text drawing reports (ascent and descent from the face's Windows metrics,
+// external leading, average character width for tab stops), a cache of run
+// widths and the glyph outlines it is drawn from where its own glyphs do not do.
 #pragma once
 
 #include <QByteArray>
@@ -19,21 +22,40 @@
 #include <string>
 #include <unordered_map>
 
+#include "GlyphOutlines.h"
 #include "Types.h"
 
 namespace htmlpopup {
+
+// The Qt font chosen for a TFont, and whether its glyphs at that size are
+// hand-made bitmaps (drawn without antialiasing, one pixel per device pixel).
+struct ChosenFace {
+    QFont Font;
+    bool FromBitmapStrike = false;
+};
 
 // One TFont at one pixel density, ready to measure and draw. Shared by every
 // canvas that uses the same face, size and style; used on the GUI thread only.
 class ResolvedFont {
 public:
-    ResolvedFont(const QFont& font, bool symbol);
+    ResolvedFont(const ChosenFace& face, bool symbol);
 
+    // The font runs are measured with, and drawn with wherever Qt's text drawing
+    // shows it as measured.
     const QFont& Font() const { return font_; }
-    // The same face for text drawn turned: always from its outlines.
-    const QFont& TurnedFont() const { return turnedFont_; }
     const QFontMetrics& Metrics() const { return metrics_; }
     bool Symbol() const { return symbol_; }  // bytes mean what the Symbol font shows
+    bool FromBitmapStrike() const { return fromBitmapStrike_; }
+
+    // The outlines the font is drawn from where its bitmaps or Qt's drawing would
+    // not show it as measured. Faces drawn from bitmap strikes take the outlines
+    // of the family's upright regular face, slanted for italic and stroked for
+    // bold: the bitmaps are the design at these sizes, and the bold outlines that
+    // come with them carry none of the bold weight. Other faces take their own.
+    const GlyphOutlines& Outlines() const;
+    // How far right of its start the ink of `text` reaches (in whole pixels) when
+    // it leans further than its advances: for italic fonts, else 0.
+    int InkRight(const QString& text) const;
 
     int Ascent() const { return ascent_; }
     int Descent() const { return descent_; }
@@ -60,9 +82,10 @@ private:
     void ReadCellMetrics();
 
     QFont font_;
-    QFont turnedFont_;
     QFontMetrics metrics_;
     bool symbol_;
+    bool fromBitmapStrike_;
+    mutable std::optional<GlyphOutlines> outlines_;
     int ascent_ = 0;
     int descent_ = 0;
     int externalLeading_ = 0;
@@ -88,8 +111,7 @@ public:
     static constexpr int kMaxPixelSize = 1000;
 
 private:
-    static void RegisterBundledFonts();
-    static QFont ChooseFont(const QString& family, int pixelSize, const TFontStyles& style);
+    static ChosenFace ChooseFont(const QString& family, int pixelSize, const TFontStyles& style);
     static QFont MakeFont(const QString& family, int pixelSize, const TFontStyles& style);
     static bool HasBitmapStrike(const QFont& qfont, int pixelSize);
 };

@@ -9,6 +9,7 @@
 
 #include "BitmapImage.h"
 #include "RunLayout.h"
+#include "RunPainter.h"
 #include "SystemColors.h"
 
 namespace htmlpopup {
@@ -128,33 +129,21 @@ void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
 }
 
 // Paints a laid-out run with its text cell's top left at `cellTopLeft`: the cell
-// filled while the brush is solid, then the pieces in the font colour, all turned
-// about that corner while a turned font is selected.
+// filled while the brush is solid, then the pieces in the font colour. While a
+// turned font is selected all of it turns about that corner, the clip rectangle
+// with it, so that the whole run shows at any angle, as it does unturned.
 void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip) {
     const ResolvedFont& font = CurrentFont();
     painter_->save();
-    if (clip != nullptr) painter_->setClipRect(*clip, Qt::IntersectClip);
     painter_->translate(cellTopLeft);
-    if (turnedAngle_) painter_->rotate(-*turnedAngle_);
+    const int angle = turnedAngle_ ? *turnedAngle_ % 360 : 0;
+    if (angle != 0) painter_->rotate(-angle);
+    if (clip != nullptr) painter_->setClipRect(clip->translated(-cellTopLeft), Qt::IntersectClip);
     if (!brushClear_ && layout.Width() > 0) {
         painter_->fillRect(QRect(0, 0, layout.Width(), font.CellHeight()), ToQColor(brushColor_));
     }
     const QColor color = ToQColor(font_.Color);
-    if (color.alpha() > 0) {
-        painter_->setPen(color);
-        const QFont& face = turnedAngle_ ? font.TurnedFont() : font.Font();
-        for (const RunPiece& piece : layout.Pieces()) {
-            if (piece.Underlined) {
-                // The character after a single "&".
-                QFont underlined = face;
-                underlined.setUnderline(true);
-                painter_->setFont(underlined);
-            } else {
-                painter_->setFont(face);
-            }
-            painter_->drawText(QPoint(piece.X, font.Ascent()), piece.Text);
-        }
-    }
+    if (color.alpha() > 0) PaintRunPieces(*painter_, layout, font, color);
     painter_->restore();
 }
 

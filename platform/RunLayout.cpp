@@ -1,5 +1,7 @@
 #include "RunLayout.h"
 
+#include <algorithm>
+
 #include "Canvas.h"
 
 namespace htmlpopup {
@@ -58,11 +60,12 @@ void RunLayout::Flush(QString& text) {
 void RunLayout::Place(const QString& text, bool underlined) {
     const int width = font_.Metrics().horizontalAdvance(text);
     pieces_.push_back(RunPiece{text, width_, width, underlined});
+    inkRight_ = std::max(inkRight_, width_ + font_.InkRight(text));
     width_ += width;
 }
 
 void RunLayout::EndEllipsis(int maxWidth) {
-    if (width_ <= maxWidth) return;
+    if (Width() <= maxWidth) return;
     const int room = maxWidth - font_.Metrics().horizontalAdvance(kEllipsis);
     std::vector<RunPiece> kept;
     int end = 0;
@@ -86,6 +89,7 @@ void RunLayout::EndEllipsis(int maxWidth) {
     }
     pieces_ = std::move(kept);
     width_ = end;
+    inkRight_ = 0;
     Place(kEllipsis, false);
 }
 

@@ -2,10 +2,13 @@
 // renderer uses: "&" prefix characters, tabs expanded to the default stops and an
 // ellipsis at the right edge. A run becomes pieces placed at whole-pixel offsets
 // from its left edge; measuring and drawing use the same pieces, so a run is drawn
-// exactly as wide as it measures.
+// exactly as wide as it measures. An italic run's width takes in the ink of its
+// last letters where it leans past their advances, so that it does not run into
+// the text after it.
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -37,7 +40,7 @@ public:
                                           const ResolvedFont& font);
 
     const std::vector<RunPiece>& Pieces() const { return pieces_; }
-    int Width() const { return width_; }
+    int Width() const { return std::max(width_, inkRight_); }
 
     // When the run is wider than maxWidth, cuts it so that what is left and "..."
     // fit, and appends the "..." (which the clip then cuts when even it is wider).
@@ -50,7 +53,8 @@ private:
 
     const ResolvedFont& font_;
     std::vector<RunPiece> pieces_;
-    int width_ = 0;
+    int width_ = 0;     // the advances
+    int inkRight_ = 0;  // where italic ink ends
 };
 
 }  // namespace htmlpopup

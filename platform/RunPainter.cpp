@@ -1,0 +1,93 @@
+#include "RunPainter.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+#include <vector>
+
+namespace htmlpopup {
+
+namespace {
+
+bool OneDevicePixelPerPixel(const QPainter& painter) {
+    return painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+bool DrawsFromOutlines(const QPainter& painter, const ResolvedFont& font) {
+    return font.FromBitmapStrike() && (!OneDevicePixelPerPixel(painter) || font.Font().italic());
+}
+
+void PaintWithQt(QPainter& painter, const RunLayout& layout, const ResolvedFont& font) {
+    for (const RunPiece& piece : layout.Pieces()) {
+        if (piece.Underlined) {
+            // The character after a single "&".
+            QFont underlined = font.Font();
+            underlined.setUnderline(true);
+            painter.setFont(underlined);
+        } else {
+            painter.setFont(font.Font());
+        }
+        painter.drawText(QPoint(piece.X, font.Ascent()), piece.Text);
+    }
+}
+
+// A line band `thickness` high centred on `centre`, from x to x + width, its
+// edges on whole layout pixels like Qt's own decorations.
+void FillBand(QPainter& painter, qreal x, qreal width, qreal centre, qreal thickness,
+              const QColor& color) {
+    const qreal top = std::round(centre - thickness / 2);
+    painter.fillRect(QRectF(x, top, width, thickness), color);
+}
+
+// Underline and strike-out where Qt's text drawing puts them: the underline
+// below the baseline by the face's underline position rounded up, the strike-out
+// a third of the ascent above it.
+void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFont& font,
+                      const QColor& color) {
+    const QFontMetrics& metrics = font.Metrics();
+    const qreal baseline = font.Ascent();
+    const qreal thickness = std::max(1, metrics.lineWidth());
+    if (font.Font().underline() || piece.Underlined)
+        FillBand(painter, piece.X, piece.Width, baseline + metrics.underlinePos() + 0.5, thickness,
+                 color);
+    if (font.Font().strikeOut())
+        FillBand(painter, piece.X, piece.Width, baseline - metrics.ascent() / 3.0, thickness,
+                 color);
+}
+
+void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
+                       const QColor& color) {
+    // Characters the outline face lacks are drawn by Qt with its fallback fonts.
+    QFont fallback = font.Font();
+    fallback.setStyleStrategy(QFont::PreferNoShaping);
+    fallback.setUnderline(false);
+    fallback.setStrikeOut(false);
+    std::vector<GlyphOutlines::Missing> missing;
+    for (const RunPiece& piece : layout.Pieces()) {
+        missing.clear();
+        font.Outlines().Paint(painter, QPointF(piece.X, font.Ascent()), piece.Text, color, missing);
+        painter.setFont(fallback);
+        painter.setPen(color);
+        for (const GlyphOutlines::Missing& character : missing) {
+            painter.drawText(QPointF(piece.X + character.X, font.Ascent()),
+                             piece.Text.mid(character.Index, character.Length));
+        }
+        PaintDecorations(painter, piece, font, color);
+    }
+}
+
+}  // namespace
+
+void PaintRunPieces(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
+                    const QColor& color) {
+    painter.save();
+    if (DrawsFromOutlines(painter, font)) {
+        PaintFromOutlines(painter, layout, font, color);
+    } else {
+        painter.setPen(color);
+        PaintWithQt(painter, layout, font);
+    }
+    painter.restore();
+}
+
+}  // namespace htmlpopup
