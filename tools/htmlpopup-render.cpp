@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,11 @@ TSize ImageSize(const RenderOptions& options) {
                  std::max(1, options.Params.Rect.Bottom + kImageMargin)};
 }
 
+TSize DeviceSize(TSize size, double ratio) {
+    return TSize{static_cast<int>(std::ceil(size.Width * ratio)),
+                 static_cast<int>(std::ceil(size.Height * ratio))};
+}
+
 std::string OutputsJson(bool result, const RenderMarkupOutputs& out) {
     return "{\"result\":" + std::string(result ? "true" : "false") +
            ",\"anchorAtPoint\":" + JsonString(out.AnchorAtPoint) +
@@ -130,7 +136,8 @@ int Run(const std::vector<std::string>& arguments, char* program) {
     if (!ReadInput(options.InputPath, text)) return Fail("cannot read " + options.InputPath);
     const bool writeImage = !options.PngPath.empty();
     const TSize size = writeImage ? ImageSize(options) : TSize{1, 1};
-    if (size.Width > kMaxImageSide || size.Height > kMaxImageSide) {
+    const TSize devicePixels = DeviceSize(size, options.DevicePixelRatio);
+    if (devicePixels.Width > kMaxImageSide || devicePixels.Height > kMaxImageSide) {
         return Fail("image too large; give --size W,H");
     }
 
@@ -146,7 +153,9 @@ int Run(const std::vector<std::string>& arguments, char* program) {
     RenderMarkupParams params = options.Params;
     sources.Attach(params);
 
-    QImage image(size.Width, size.Height, QImage::Format_ARGB32_Premultiplied);
+    // The canvas draws in layout pixels; the image has R device pixels for each.
+    QImage image(devicePixels.Width, devicePixels.Height, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(options.DevicePixelRatio);
     image.fill(ToQColor(options.Background));
     RenderMarkupOutputs outputs;
     const bool result = Render(options, params, text, image, outputs);

@@ -54,6 +54,15 @@ std::optional<std::vector<int>> ParseInts(const std::string& text, size_t count)
     return values;
 }
 
+// A number above 0 and at most `largest`.
+std::optional<double> ParseFactor(const std::string& text, double largest) {
+    char* end = nullptr;
+    const double factor = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(factor > 0 && factor <= largest))
+        return std::nullopt;
+    return factor;
+}
+
 Apply IntTo(int RenderMarkupParams::*field) {
     return [field](RenderOptions& o, const std::string& v) {
         const auto value = ParseInt(v);
@@ -178,12 +187,16 @@ const std::vector<OptionSpec>& OptionTable() {
          }},
         {"--scale-images", "F", "draw image-list images stretched by F",
          [](RenderOptions& o, const std::string& v) {
-             char* end = nullptr;
-             const double factor = std::strtod(v.c_str(), &end);
-             const bool good =
-                 !v.empty() && end == v.c_str() + v.size() && factor > 0 && factor <= 64;
-             if (good) o.Params.ScaleImages = true, o.Params.ImageScale = factor;
-             return good;
+             const auto factor = ParseFactor(v, 64);
+             if (factor) o.Params.ScaleImages = true, o.Params.ImageScale = *factor;
+             return factor.has_value();
+         }},
+        {"--device-pixel-ratio", "R",
+         "device pixels per layout pixel of the PNG (default 1; 1.25, 1.5, 2...)",
+         [](RenderOptions& o, const std::string& v) {
+             const auto ratio = ParseFactor(v, 8);
+             if (ratio) o.DevicePixelRatio = *ratio;
+             return ratio.has_value();
          }},
         {"--trace", nullptr, "print one JSON line per drawing operation",
          [](RenderOptions& o, const std::string&) { return o.Trace = true; }},

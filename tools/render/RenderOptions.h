@@ -29,6 +29,7 @@ struct RenderOptions {
     };
     std::vector<NamedPicture> Pictures;  // the picture container's items
     int PixelsPerInch = 0;               // 0: the canvas's own
+    double DevicePixelRatio = 1;         // of the PNG; the layout stays in layout pixels
 };
 
 struct ParsedOptions {
