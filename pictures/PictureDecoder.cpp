@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
-#include <cstring>
+#include <vector>
 
 #include "BitmapImage.h"
 #include "Exception.h"
@@ -26,28 +26,44 @@ QImage CropToFirstGifImage(const QImage& image, const QByteArray& bytes) {
     return image.copy(own);
 }
 
-QImage ReadFirstImage(const QByteArray& bytes) {
+// The first image; from icon files also the others that are the same picture
+// with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one).
+struct ReadImages {
+    QImage First;
+    std::vector<QImage> Others;
+};
+
+ReadImages ReadPictureImages(const QByteArray& bytes) {
     QBuffer stream;
     stream.setData(bytes);
     if (!stream.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
     QImageReader reader(&stream);
     if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
-    QImage image = reader.read();
-    if (image.isNull()) {
+    ReadImages images;
+    images.First = reader.read();
+    if (images.First.isNull()) {
         if (reader.error() == QImageReader::UnsupportedFormatError)
             throw Exception("Could not load image. Invalid format");
         throw Exception("Could not load image");
     }
-    return image;
+    const QByteArray format = reader.format();
+    if (format != "ico" && format != "cur" && format != "icns") return images;
+    // An entry that does not decode is left out; the picture is the first one.
+    for (int index = 1; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
+        const QImage other = reader.read();
+        if (!other.isNull()) images.Others.push_back(other);
+    }
+    return images;
 }
 
 }  // namespace
 
 DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
-    QImage image = ReadFirstImage(bytes);
+    ReadImages images = ReadPictureImages(bytes);
+    QImage& image = images.First;
     if (IsGifData(bytes)) image = CropToFirstGifImage(image, bytes);
     DecodedPicture decoded;
-    decoded.Pixels = BitmapFromImage(image);
+    decoded.Pixels = BitmapFromImages(image, images.Others);
     decoded.WidthHimetric = MulDiv(image.width(), 2540, 96);
     decoded.HeightHimetric = MulDiv(image.height(), 2540, 96);
     return decoded;

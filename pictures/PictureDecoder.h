@@ -2,7 +2,9 @@
 // frame is chosen, so drawing never decodes. Qt's image readers do the work (ICO,
 // GIF, PNG, BMP, JPEG and the other installed formats); the result is kept as the
 // renderer's premultiplied bitmap with a natural size in hundredths of a
-// millimetre (HIMETRIC), which is pixels x 2540 / 96.
+// millimetre (HIMETRIC), which is pixels x 2540 / 96. The picture is the file's
+// first image; an icon file's larger entries of the same shape come with it as
+// the bitmap's larger sizes, for screens with more device pixels per pixel.
 #pragma once
 
 #include <QByteArray>

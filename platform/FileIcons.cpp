@@ -214,9 +214,17 @@ Bitmap FileIcons::IconBitmap(int index, bool large) const {
     return cached->second;
 }
 
+// The icon at `size` and at the device sizes of the common screen scalings; the
+// theme draws each size from its own artwork where it has one.
+Bitmap FileIcons::Render(int index, int size) const {
+    std::vector<QImage> larger;
+    for (const int factor : kDeviceScales) larger.push_back(RenderImage(index, size * factor));
+    return BitmapFromImages(RenderImage(index, size), larger);
+}
+
 // The first of the entry's names the theme draws, then its fallback's, then the
 // generic file's; the built-in shape when the theme has none of them.
-Bitmap FileIcons::Render(int index, int size) const {
+QImage FileIcons::RenderImage(int index, int size) const {
     if (ThemeReady()) {
         const Entry& entry = entries_[index];
         std::vector<QString> names = entry.ThemeNames;
@@ -226,10 +234,10 @@ Bitmap FileIcons::Render(int index, int size) const {
             const QIcon icon = QIcon::fromTheme(name);
             if (icon.isNull()) continue;
             const QImage image = IconImage(icon, size);
-            if (!image.isNull()) return BitmapFromImage(image);
+            if (!image.isNull()) return image;
         }
     }
-    return BitmapFromImage(BuiltInIcon(index == FileIconIndex::Folder, size));
+    return BuiltInIcon(index == FileIconIndex::Folder, size);
 }
 
 int FileIcons::IconCount() const {

@@ -25,9 +25,11 @@
 // X session), the system's icon folders are searched and "Adwaita" (then
 // "breeze", "gnome", "Tango", "hicolor") is chosen. Without any theme, or without
 // a QGuiApplication, a plain page (a folder shape for index 1) is drawn instead,
-// so that an icon always shows. Icons are rendered on the GUI thread.
+// so that an icon always shows. Icons are rendered on the GUI thread, each also at
+// two and three times its size, for screens scaled up (the layout size stays).
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <map>
 #include <mutex>
@@ -68,8 +70,9 @@ public:
     // name or bare extension (".TXT") whose type is looked up by name only.
     int IconIndex(const std::string& name) const override;
     TSize IconSize(bool large) const override;
-    // The icon at 16 x 16 (or 32 x 32 when large), premultiplied, with alpha; empty
-    // for an index that was never handed out (a negative one too).
+    // The icon at 16 x 16 (or 32 x 32 when large), premultiplied, with alpha, and
+    // at two and three times that size as its larger sizes; empty for an index that
+    // was never handed out (a negative one too).
     Bitmap IconBitmap(int index, bool large) const override;
 
     // How many indexes exist so far (the fixed ones included).
@@ -83,9 +86,14 @@ private:
         int Fallback = FileIconIndex::GenericFile;  // whose icon stands in when none is found
     };
 
+    // The device pixel ratios the icons are also rendered for (1.25 and 1.5 take
+    // the ratio 2 icon, scaled down).
+    static constexpr int kDeviceScales[] = {2, 3};
+
     int IndexOfType(const QMimeType& type) const;
     int IndexOfThemeIcon(const QString& iconName, int fallback) const;
     Bitmap Render(int index, int size) const;
+    QImage RenderImage(int index, int size) const;
 
     mutable std::mutex mutex_;
     mutable std::vector<Entry> entries_;

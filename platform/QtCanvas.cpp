@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "BitmapImage.h"
@@ -240,22 +242,34 @@ void QtCanvas::DrawFocusRect(const TRect& rect) {
     painter_->restore();
 }
 
+// Where a layout pixel is a device pixel the bitmap is drawn as it is; on other
+// devices from its size that suits the device pixels it covers, smoothly scaled.
 void QtCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
-    const QImage view = ImageViewOfBitmap(bitmap);
+    const QRect target = ToQRect(rect);
+    const bool devicePixels = painter_->deviceTransform().type() <= QTransform::TxTranslate;
+    const QSizeF deviceSize = painter_->deviceTransform().mapRect(QRectF(target)).size();
+    const Bitmap& source =
+        devicePixels ? bitmap
+                     : BitmapForDeviceSize(bitmap, static_cast<int>(std::ceil(deviceSize.width())),
+                                           static_cast<int>(std::ceil(deviceSize.height())));
+    const QImage view = ImageViewOfBitmap(source);
     if (view.isNull()) return;
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, !devicePixels);
     if (transparent) {
-        painter_->drawImage(ToQRect(rect), view);
-        return;
+        painter_->drawImage(target, view);
+    } else {
+        // Drawn opaque, the stored colour values as they are: the alpha byte is set.
+        QImage opaque(view.size(), QImage::Format_RGB32);
+        for (int y = 0; y < view.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(view.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+            for (int x = 0; x < view.width(); ++x) to[x] = from[x] | 0xFF000000u;
+        }
+        painter_->drawImage(target, opaque);
     }
-    // Drawn opaque, the stored colour values as they are: the alpha byte is set.
-    QImage opaque(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(view.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-        for (int x = 0; x < bitmap.Width; ++x) to[x] = from[x] | 0xFF000000u;
-    }
-    painter_->drawImage(ToQRect(rect), opaque);
+    painter_->restore();
 }
 
 void QtCanvas::SetClipRect(const TRect& rect) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace htmlpopup {
@@ -14,6 +15,11 @@ struct Bitmap {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint32_t> Pixels;
+    // The same image with more pixels, smallest first (an icon's larger entries, a
+    // theme icon rendered larger), for screens with more than one device pixel
+    // per layout pixel; the layout uses Width and Height only. Null when there are
+    // none. Shared by copies.
+    std::shared_ptr<const std::vector<Bitmap>> LargerSizes;
 
     bool IsNull() const { return Width <= 0 || Height <= 0; }
     std::uint32_t Pixel(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
