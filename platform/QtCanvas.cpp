@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "BitmapImage.h"
+#include "LayoutPixels.h"
 #include "RunLayout.h"
 #include "RunPainter.h"
 #include "SystemColors.h"
@@ -212,10 +213,7 @@ void QtCanvas::DrawPixelLine(QPoint from, QPoint to) {
             p.ry() += sy;
         }
     }
-    painter_->save();
-    painter_->setPen(QPen(ToQColor(penColor_), 0));
-    painter_->drawPoints(points);
-    painter_->restore();
+    FillLayoutPixels(*painter_, points, ToQColor(penColor_));
 }
 
 // Every other pixel of the frame inverted, in a checkerboard tied to the device
@@ -237,8 +235,7 @@ void QtCanvas::DrawFocusRect(const TRect& rect) {
     }
     painter_->save();
     painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter_->setPen(QPen(Qt::white, 0));
-    painter_->drawPoints(points);
+    FillLayoutPixels(*painter_, points, Qt::white);
     painter_->restore();
 }
 
