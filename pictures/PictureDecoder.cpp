@@ -26,6 +26,13 @@ QImage CropToFirstGifImage(const QImage& image, const QByteArray& bytes) {
     return image.copy(own);
 }
 
+// Icon files (ICO, CUR, ICNS) hold one picture in several sizes; in other files
+// with several images (animations, pages) the images are not sizes of one.
+bool IsIconFile(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArray("\0\0\1\0", 4)) ||
+           bytes.startsWith(QByteArray("\0\0\2\0", 4)) || bytes.startsWith("icns");
+}
+
 // The first image; from icon files also the others that are the same picture
 // with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one).
 struct ReadImages {
@@ -46,8 +53,7 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
             throw Exception("Could not load image. Invalid format");
         throw Exception("Could not load image");
     }
-    const QByteArray format = reader.format();
-    if (format != "ico" && format != "cur" && format != "icns") return images;
+    if (!IsIconFile(bytes)) return images;
     // An entry that does not decode is left out; the picture is the first one.
     for (int index = 1; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
         const QImage other = reader.read();
