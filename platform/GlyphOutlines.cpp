@@ -9,9 +9,6 @@ namespace htmlpopup {
 
 namespace {
 
-// The width of the stroke around every outline, in device pixels.
-constexpr qreal kStemDarkening = 0.35;
-
 // The character starting at `index`: one code unit, or two for a surrogate pair.
 QString CharacterAt(const QString& text, qsizetype index) {
     const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() &&
@@ -73,8 +70,7 @@ void GlyphOutlines::Paint(QPainter& painter, QPointF origin, const QString& text
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(color);
-    painter.setPen(
-        QPen(color, kStemDarkening * devicePixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, 0));  // the hairline around the outlines
     // Copies at most half a device pixel apart leave no seam between them.
     const int steps = static_cast<int>(std::ceil(extraWeight_ / (devicePixel / 2)));
     for (int step = 0; step <= steps; ++step) {
@@ -87,8 +83,8 @@ void GlyphOutlines::Paint(QPainter& painter, QPointF origin, const QString& text
 int GlyphOutlines::InkRight(const QString& text) const {
     const QPainterPath path = TextPath(text, nullptr);
     if (path.isEmpty()) return 0;
-    return static_cast<int>(
-        std::ceil(path.boundingRect().right() + extraWeight_ + kStemDarkening / 2));
+    // The hairline reaches half a device pixel, at most half a pixel, beyond.
+    return static_cast<int>(std::ceil(path.boundingRect().right() + extraWeight_ + 0.5));
 }
 
 }  // namespace htmlpopup

@@ -11,8 +11,8 @@
 // the outline face has itself. They are filled antialiased; bold is the outline
 // smeared sideways (thicker stems, the horizontal strokes and the gaps between
 // them as they are, which is how bold faces differ from regular ones), and a
-// slight stroke of a fraction of a device pixel keeps small unhinted stems from
-// coming out pale.
+// hairline of one device pixel traced around the outlines keeps small unhinted
+// stems from coming out pale.
 #pragma once
 
 #include <QColor>

@@ -35,8 +35,12 @@ std::vector<QRect> JoinedPixels(const QPolygon& points) {
 
 }  // namespace
 
+bool OneDevicePixelPerPixel(const QPainter& painter) {
+    return painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
 void FillLayoutPixels(QPainter& painter, const QPolygon& points, const QColor& color) {
-    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+    if (OneDevicePixelPerPixel(painter)) {
         painter.save();
         painter.setPen(QPen(color, 0));
         painter.drawPoints(points);

@@ -244,7 +244,7 @@ void QtCanvas::DrawFocusRect(const TRect& rect) {
 void QtCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const QRect target = ToQRect(rect);
-    const bool devicePixels = painter_->deviceTransform().type() <= QTransform::TxTranslate;
+    const bool devicePixels = OneDevicePixelPerPixel(*painter_);
     const QSizeF deviceSize = painter_->deviceTransform().mapRect(QRectF(target)).size();
     const Bitmap& source =
         devicePixels ? bitmap

@@ -1,17 +1,14 @@
 #include "RunPainter.h"
 
 #include <QPainter>
-#include <QTransform>
 #include <cmath>
 #include <vector>
+
+#include "LayoutPixels.h"
 
 namespace htmlpopup {
 
 namespace {
-
-bool OneDevicePixelPerPixel(const QPainter& painter) {
-    return painter.deviceTransform().type() <= QTransform::TxTranslate;
-}
 
 bool DrawsFromOutlines(const QPainter& painter, const ResolvedFont& font) {
     return font.FromBitmapStrike() && (!OneDevicePixelPerPixel(painter) || font.Font().italic());
@@ -66,8 +63,10 @@ void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const Resolve
     for (const RunPiece& piece : layout.Pieces()) {
         missing.clear();
         font.Outlines().Paint(painter, QPointF(piece.X, font.Ascent()), piece.Text, color, missing);
-        painter.setFont(fallback);
-        painter.setPen(color);
+        if (!missing.empty()) {
+            painter.setFont(fallback);
+            painter.setPen(color);
+        }
         for (const GlyphOutlines::Missing& character : missing) {
             painter.drawText(QPointF(piece.X + character.X, font.Ascent()),
                              piece.Text.mid(character.Index, character.Length));
