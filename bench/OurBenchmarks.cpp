@@ -104,12 +104,16 @@ void DemoHitTest(benchmark::State& state, bool scratchCanvas) {
     state.counters["y"] = y;
 }
 
-void DemoPaint(benchmark::State& state) {
+// On a screen with `ratio` device pixels per layout pixel: above 1 the bold text
+// is drawn from outlines and the icon from its larger entry.
+void DemoPaint(benchmark::State& state, qreal ratio) {
     DemoPictures pictures;
     THTMLPictureCache cache;
     const RenderMarkupParams params = WindowParams(pictures, cache);
     const std::string text = DemoMarkup();
-    QImage image(kDemoPopupSize, kDemoPopupSize, QImage::Format_ARGB32_Premultiplied);
+    const int side = static_cast<int>(kDemoPopupSize * ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     for (auto _ : state) {
         QtCanvas canvas(image);
@@ -144,7 +148,8 @@ void Layout(benchmark::State& state, size_t bytes, bool widthCache) {
 
 BENCHMARK_CAPTURE(DemoHitTest, kept, false)->Name("Demo.HitTest/Ours");
 BENCHMARK_CAPTURE(DemoHitTest, scratch, true)->Name("Demo.HitTest/OursScratchCanvas");
-BENCHMARK(DemoPaint)->Name("Demo.Paint/Ours");
+BENCHMARK_CAPTURE(DemoPaint, ratio1, 1.0)->Name("Demo.Paint/Ours");
+BENCHMARK_CAPTURE(DemoPaint, ratio2, 2.0)->Name("Demo.Paint/OursAtRatio2");
 BENCHMARK_CAPTURE(Layout, 10KB, k10KB, true)->Name("Layout.10KB/Ours");
 BENCHMARK_CAPTURE(Layout, 10KB_no_cache, k10KB, false)->Name("Layout.10KB/OursNoWidthCache");
 BENCHMARK_CAPTURE(Layout, 100KB, k100KB, true)->Name("Layout.100KB/Ours");

@@ -91,6 +91,28 @@ TEST(InfoIcon, DecodesAsThePictureOfThe32PixelImage) {
     EXPECT_GT(disc & 0xFF, (disc >> 16) & 0xFF);  // more blue than red
 }
 
+// The 48 x 48 image comes along as the picture's larger size, for screens with
+// more device pixels per pixel; the 16 x 16 ones and the second 32 x 32 do not.
+TEST(InfoIcon, Its48PixelImageComesAlongAsTheLargerSize) {
+    EnsureQtApplication();
+    THTMLPicture picture;
+    LoadBytes(picture, InfoIconBytes());
+    const Bitmap* bitmap = picture.DecodedBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_TRUE(bitmap->LargerSizes);
+    ASSERT_EQ(bitmap->LargerSizes->size(), 1u);
+    const Bitmap& large = bitmap->LargerSizes->front();
+    QImageReader reader(testing::InfoIconPath());
+    ASSERT_TRUE(reader.jumpToImage(4));
+    const QImage entry = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(large.Width, 48);
+    ASSERT_EQ(large.Height, 48);
+    for (int y = 0; y < 48; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(entry.constScanLine(y));
+        for (int x = 0; x < 48; ++x) ASSERT_EQ(large.Pixel(x, y), row[x]) << x << "," << y;
+    }
+}
+
 #ifdef HTMLPOPUP_MAKE_INFO_ICON
 TEST(InfoIcon, TheGeneratorMakesTheCommittedFile) {
     QTemporaryDir folder;

@@ -1,10 +1,12 @@
 // The markup's images drawn on the Qt canvas: real pixels of a container picture,
-// file-type icons and a tiled page background.
+// file-type icons and a tiled page background, and the demo popup on a screen
+// with two device pixels per layout pixel.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,7 @@
 #include "PictureTestSupport.h"
 #include "QtCanvas.h"
 #include "RenderMarkup.h"
+#include "platform/CanvasPixels.h"
 
 namespace htmlpopup {
 namespace {
@@ -29,10 +32,11 @@ protected:
         testing::LoadBytes(item->Picture(), testing::InfoIconBytes());
     }
 
-    // The text rendered into a white image on the Qt canvas at 96 pixels per inch.
-    QImage Render(const std::string& text, const TRect& rect, int width = 120, int height = 80) {
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
+    // The text rendered into a white image on the Qt canvas at 96 pixels per inch,
+    // `ratio` device pixels per layout pixel.
+    QImage Render(const std::string& text, const TRect& rect, int width = 120, int height = 80,
+                  qreal ratio = 1) {
+        QImage image = WhiteImage(width, height, ratio);
         QtCanvas canvas(image);
         canvas.SetPixelsPerInch(96, 96);
         RenderMarkupParams params;
@@ -113,6 +117,61 @@ TEST_F(QtRenderingTest, PageBackgroundTilesThePictureInsideTheRectangle) {
     for (int y = 0; y < 80; ++y) EXPECT_TRUE(IsWhite(image.pixel(95, y))) << y;
     for (int x = 0; x < 120; ++x) EXPECT_TRUE(IsWhite(image.pixel(x, 65))) << x;
     EXPECT_TRUE(IsWhite(image.pixel(5, 20)));
+}
+
+int DistinctColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// The icon's larger entry serves where the screen has more pixels: at 1.5 device
+// pixels per pixel its 48 x 48 entry is drawn as it is, at 2 that entry scaled,
+// with more shades than the 32 x 32 image doubled could have.
+TEST_F(QtRenderingTest, IconsAreDrawnFromTheirLargerEntriesOnScaledScreens) {
+    THTMLPicture picture;
+    testing::LoadBytes(picture, testing::InfoIconBytes());
+    const Bitmap& natural = *picture.DecodedBitmap();
+    ASSERT_TRUE(natural.LargerSizes);
+    const Bitmap& large = natural.LargerSizes->back();
+    ASSERT_EQ(large.Width, 48);
+
+    // From rectangle left 1 the image starts at x 2: 3 device pixels at 1.5.
+    const QImage atOneAndAHalf = Render("<IMG src=\"info\">", TRect{1, 0, 120, 80}, 120, 80, 1.5);
+    EXPECT_TRUE(ShowsIcon(atOneAndAHalf, large, 3, 0));
+
+    const QImage atTwo = Render("<IMG src=\"info\">", TRect{1, 0, 120, 80}, 120, 80, 2);
+    const QImage naturalOnWhite = Render("<IMG src=\"info\">", TRect{1, 0, 120, 80});
+    EXPECT_GT(DistinctColours(atTwo, QRect(4, 0, 64, 64)),
+              DistinctColours(naturalOnWhite, QRect(2, 0, 32, 32)) * 3 / 2);
+    EXPECT_TRUE(IsBlue(atTwo.pixel(4 + 16, 32))) << "the disc, where the 32 x 32 image has it";
+    EXPECT_FALSE(IsBlue(atTwo.pixel(4 + 64 + 2, 32))) << "and no larger";
+
+    const Bitmap textIcon = SystemFileIcons().IconBitmap(FileIconIndex::TextFile, false);
+    ASSERT_TRUE(textIcon.LargerSizes);
+    EXPECT_TRUE(ShowsIcon(Render("<IMG src=\"SSYS:.TXT\">", TRect{0, 0, 120, 80}, 120, 80, 2),
+                          textIcon.LargerSizes->front(), 2, 0))
+        << "the theme's icon rendered at 32 x 32 for a 16 x 16 icon";
+}
+
+// The demo popup's text at two device pixels per pixel: its bold lines bold and
+// antialiased (not the regular strokes of a bitmap face doubled), and its widths
+// those of one device pixel per pixel.
+TEST_F(QtRenderingTest, DemoPopupAtRatioTwoHasBoldAntialiasedLines) {
+    const std::string boldLines =
+        "<IMG src=\"INFO\"><B>More help on <FONT color=\"#FF0000\">all tags</FONT> that can be "
+        "used is available.</B><BR>";
+    std::string regularLines = boldLines;
+    regularLines.replace(regularLines.find("<B>"), 3, "");
+    regularLines.replace(regularLines.find("</B>"), 4, "");
+    const TRect rect{14, 10, 138, 134};
+    const QImage bold = Render(boldLines, rect, 150, 150, 2);
+    const QImage regular = Render(regularLines, rect, 150, 150, 2);
+    // The lines under the 32-pixel icon.
+    const QRect text(28, 84, 248, 90);
+    EXPECT_GT(Darkness(bold.copy(text)), Darkness(regular.copy(text)) * 5 / 4);
+    EXPECT_GT(InBetweenGreyLevels(bold.copy(text)), 8);
 }
 
 }  // namespace

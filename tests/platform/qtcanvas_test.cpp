@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasPixels.h"
 #include "QtTestApp.h"
 #include "RunLayout.h"
 #include "SystemColors.h"
@@ -25,12 +26,6 @@ constexpr unsigned kRunFlags =
     TextFlag::Bottom | TextFlag::SingleLine | TextFlag::ExpandTabs | TextFlag::ExternalLeading;
 const QRgb kWhite = qRgb(255, 255, 255);
 
-QImage WhiteImage(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
-
 TFont MakeFont(TColor color, const std::string& name = "MS Sans Serif", bool bold = false) {
     TFont font;
     font.Name = name;
@@ -40,20 +35,6 @@ TFont MakeFont(TColor color, const std::string& name = "MS Sans Serif", bool bol
     return font;
 }
 
-// The smallest rectangle holding every pixel that `inked` accepts.
-QRect InkBounds(const QImage& image, const std::function<bool(QRgb)>& inked) {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (inked(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
-bool NotWhite(QRgb pixel) {
-    return pixel != kWhite;
-}
 bool Reddish(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 120 && qBlue(pixel) < 120;
 }
@@ -360,13 +341,6 @@ TEST_F(QtCanvasTest, WidthCacheGivesTheSameWidths) {
 // The bundled faces draw bold from bitmaps at some sizes and from outlines at
 // others; at every size the markup commonly asks for, bold must look bold.
 TEST_F(QtCanvasTest, BoldIsDarkerThanRegularAtCommonSizes) {
-    auto darkness = [](const QImage& image) {
-        long total = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) total += 255 - qGray(image.pixel(x, y));
-        }
-        return total;
-    };
     for (int points : {7, 8, 9, 10, 11, 12, 14, 16, 18}) {
         long ink[2] = {0, 0};
         for (bool bold : {false, true}) {
@@ -379,7 +353,7 @@ TEST_F(QtCanvasTest, BoldIsDarkerThanRegularAtCommonSizes) {
                 canvas.SetBrushClear();
                 canvas.DrawRun("More help on all tags", TRect{0, 0, 300, 40}, kRunFlags);
             }
-            ink[bold] = darkness(image);
+            ink[bold] = Darkness(image);
         }
         EXPECT_GT(ink[1], ink[0] * 5 / 4) << points << " points";
     }

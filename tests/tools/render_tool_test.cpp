@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <functional>
 #include <vector>
 
@@ -197,6 +198,37 @@ TEST(RenderTool, DemoDrawnOnTheQtCanvasHasRedAndBlueWhereTheRunsAre) {
     EXPECT_EQ(redOutside, 0);
 }
 
+// The device pixel ratio makes the image larger and nothing else: the trace and
+// the report are in layout pixels, the same as at one device pixel per pixel.
+TEST(RenderTool, DevicePixelRatioEnlargesOnlyTheImage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList common = kDemoRect + QStringList{"--trace", "--size", "150,150"};
+    const ToolRun one = RunTool(common + QStringList{"--png", dir.filePath("1.png"), kDemo});
+    ASSERT_EQ(one.ExitCode, 0) << one.Err.constData();
+    struct Case {
+        const char* Ratio;
+        QSize Size;
+    };
+    for (const Case& c : {Case{"2", QSize(300, 300)}, Case{"1.5", QSize(225, 225)},
+                          Case{"1.25", QSize(188, 188)}}) {
+        SCOPED_TRACE(c.Ratio);
+        const QString png = dir.filePath(QStringLiteral("%1.png").arg(c.Ratio));
+        const ToolRun run =
+            RunTool(common + QStringList{"--device-pixel-ratio", c.Ratio, "--png", png, kDemo});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+        EXPECT_EQ(run.Out, one.Out);
+        const QImage image(png);
+        EXPECT_EQ(image.size(), c.Size);
+        const QRect bold = RectOf(run.Text("More "));
+        const qreal ratio = c.Size.width() / 150.0;
+        const QRect boldInDevicePixels(
+            QPoint(qFloor(bold.left() * ratio), qFloor(bold.top() * ratio)),
+            QPoint(qCeil((bold.right() + 1) * ratio) - 1, qCeil((bold.bottom() + 1) * ratio) - 1));
+        EXPECT_GT(CountPixels(image, boldInDevicePixels, Black), 10 * ratio * ratio);
+    }
+}
+
 TEST(RenderTool, FixedMetricsLayoutIsStillPaintedIntoTheImage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -237,6 +269,8 @@ TEST(RenderTool, BadCommandLinesExitWithTwoAndOneLineOfExplanation) {
         {"--image-list", "/no/such/strip.png"},
         {"--ppi", "0"},
         {"--scale-images", "-1"},
+        {"--device-pixel-ratio", "0"},
+        {"--device-pixel-ratio", "two"},
     };
     for (const QStringList& arguments : cases) {
         const ToolRun run = RunTool(arguments, "text");
