@@ -9,6 +9,10 @@ namespace htmlpopup {
 
 namespace {
 
+// How far every outline is smeared sideways besides its extra weight, in device
+// pixels: unhinted small stems come out pale without it.
+constexpr qreal kDarkening = 0.35;
+
 // The character starting at `index`: one code unit, or two for a surrogate pair.
 QString CharacterAt(const QString& text, qsizetype index) {
     const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() &&
@@ -67,15 +71,15 @@ void GlyphOutlines::Paint(QPainter& painter, QPointF origin, const QString& text
                           const QColor& color, std::vector<Missing>& missing) const {
     const QPainterPath path = TextPath(text, &missing).translated(origin);
     const qreal devicePixel = 1 / std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const qreal smear = extraWeight_ + kDarkening * devicePixel;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.setPen(QPen(color, 0));  // the hairline around the outlines
     // Copies at most half a device pixel apart leave no seam between them.
-    const int steps = static_cast<int>(std::ceil(extraWeight_ / (devicePixel / 2)));
+    const int steps = static_cast<int>(std::ceil(smear / (devicePixel / 2)));
     for (int step = 0; step <= steps; ++step) {
-        const qreal shift = steps > 0 ? extraWeight_ * step / steps : 0;
-        painter.drawPath(path.translated(shift, 0));
+        painter.drawPath(path.translated(smear * step / steps, 0));
     }
     painter.restore();
 }
@@ -83,8 +87,9 @@ void GlyphOutlines::Paint(QPainter& painter, QPointF origin, const QString& text
 int GlyphOutlines::InkRight(const QString& text) const {
     const QPainterPath path = TextPath(text, nullptr);
     if (path.isEmpty()) return 0;
-    // The hairline reaches half a device pixel, at most half a pixel, beyond.
-    return static_cast<int>(std::ceil(path.boundingRect().right() + extraWeight_ + 0.5));
+    // The darkening smear is widest, a whole pixel's share, at one device pixel
+    // per pixel.
+    return static_cast<int>(std::ceil(path.boundingRect().right() + extraWeight_ + kDarkening));
 }
 
 }  // namespace htmlpopup

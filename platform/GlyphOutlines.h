@@ -10,9 +10,9 @@
 // it was measured with, at any device pixel ratio and angle, whatever advances
 // the outline face has itself. They are filled antialiased; bold is the outline
 // smeared sideways (thicker stems, the horizontal strokes and the gaps between
-// them as they are, which is how bold faces differ from regular ones), and a
-// hairline of one device pixel traced around the outlines keeps small unhinted
-// stems from coming out pale.
+// them as they are, which is how bold faces differ from regular ones), and every
+// outline a third of a device pixel more, which keeps small unhinted stems from
+// coming out pale.
 #pragma once
 
 #include <QColor>
