@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QSet>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
@@ -119,13 +118,6 @@ TEST_F(QtRenderingTest, PageBackgroundTilesThePictureInsideTheRectangle) {
     EXPECT_TRUE(IsWhite(image.pixel(5, 20)));
 }
 
-int DistinctColours(const QImage& image, const QRect& area) {
-    QSet<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
-
 // The icon's larger entry serves where the screen has more pixels: at 1.5 device
 // pixels per pixel its 48 x 48 entry is drawn as it is, at 2 that entry scaled,
 // with more shades than the 32 x 32 image doubled could have.
@@ -143,8 +135,8 @@ TEST_F(QtRenderingTest, IconsAreDrawnFromTheirLargerEntriesOnScaledScreens) {
 
     const QImage atTwo = Render("<IMG src=\"info\">", TRect{1, 0, 120, 80}, 120, 80, 2);
     const QImage naturalOnWhite = Render("<IMG src=\"info\">", TRect{1, 0, 120, 80});
-    EXPECT_GT(DistinctColours(atTwo, QRect(4, 0, 64, 64)),
-              DistinctColours(naturalOnWhite, QRect(2, 0, 32, 32)) * 3 / 2);
+    EXPECT_GT(DistinctColours(atTwo.copy(4, 0, 64, 64)),
+              DistinctColours(naturalOnWhite.copy(2, 0, 32, 32)) * 3 / 2);
     EXPECT_TRUE(IsBlue(atTwo.pixel(4 + 16, 32))) << "the disc, where the 32 x 32 image has it";
     EXPECT_FALSE(IsBlue(atTwo.pixel(4 + 64 + 2, 32))) << "and no larger";
 

@@ -1,6 +1,6 @@
 // What the real-pixel tests of the Qt canvas look at: white images to draw on (at
-// one or more device pixels per layout pixel), where the ink is, how dark it is
-// and how many grey levels it has.
+// one or more device pixels per layout pixel), where the ink is, how dark it is,
+// how many grey levels and colours it has.
 #pragma once
 
 #include <QImage>
@@ -55,6 +55,13 @@ inline int InBetweenGreyLevels(const QImage& image) {
         }
     }
     return static_cast<int>(levels.size());
+}
+
+inline int DistinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
 }
 
 }  // namespace htmlpopup

@@ -12,33 +12,10 @@
 #include "HTMLPopupWindow.h"
 #include "PictureContainer.h"
 #include "PopupTestSupport.h"
+#include "platform/CanvasPixels.h"
 
 namespace htmlpopup {
 namespace {
-
-int InBetweenGreyLevels(const QImage& image) {
-    QSet<int> levels;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const int grey = qGray(image.pixel(x, y));
-            if (grey > 0 && grey < 255) levels.insert(grey);
-        }
-    return static_cast<int>(levels.size());
-}
-
-long Darkness(const QImage& image) {
-    long total = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) total += 255 - qGray(image.pixel(x, y));
-    return total;
-}
-
-int DistinctColours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 class ScaledPopupWindow : public ::testing::Test {
 protected:
