@@ -95,26 +95,27 @@ ResolvedFont::ResolvedFont(const ChosenFace& face, bool symbol)
     ReadCellMetrics();
 }
 
-const GlyphOutlines& ResolvedFont::Outlines() const {
-    if (outlines_) return *outlines_;
-    QFont outlineFont = font_;
-    outlineFont.setStyleStrategy(QFont::PreferNoShaping);
-    qreal slant = 0;
+const PlacedGlyphs& ResolvedFont::OutlineGlyphs() const {
+    if (outlineGlyphs_) return *outlineGlyphs_;
+    QFont face = font_;
+    // From the outlines, never the bitmaps; hinted vertically only, which lets
+    // glyphs sit between whole pixels.
+    face.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::ForceOutline | QFont::PreferNoShaping));
+    face.setHintingPreference(QFont::PreferVerticalHinting);
     qreal extraWeight = 0;
     if (fromBitmapStrike_) {
-        outlineFont.setBold(false);
-        outlineFont.setItalic(false);
-        if (font_.italic()) slant = GlyphOutlines::kItalicSlant;
+        face.setBold(false);
         // A regular stem of this Tahoma is about a tenth of the em, a stem of its
         // bold bitmaps nearly twice that: the difference is smeared on.
         if (font_.bold()) extraWeight = font_.pixelSize() / 13.0;
     }
-    outlines_.emplace(font_, QRawFont::fromFont(outlineFont), slant, extraWeight);
-    return *outlines_;
+    outlineGlyphs_.emplace(font_, QRawFont::fromFont(face), extraWeight);
+    return *outlineGlyphs_;
 }
 
 int ResolvedFont::InkRight(const QString& text) const {
-    return font_.italic() ? Outlines().InkRight(text) : 0;
+    return font_.italic() ? OutlineGlyphs().InkRight(text) : 0;
 }
 
 // Ascent and descent as the platform's font mapper computes them for a TrueType

@@ -22,7 +22,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "GlyphOutlines.h"
+#include "PlacedGlyphs.h"
 #include "Types.h"
 
 namespace htmlpopup {
@@ -47,12 +47,12 @@ public:
     bool Symbol() const { return symbol_; }  // bytes mean what the Symbol font shows
     bool FromBitmapStrike() const { return fromBitmapStrike_; }
 
-    // The outlines the font is drawn from where its bitmaps or Qt's drawing would
-    // not show it as measured. Faces drawn from bitmap strikes take the outlines
-    // of the family's upright regular face, slanted for italic and stroked for
-    // bold: the bitmaps are the design at these sizes, and the bold outlines that
-    // come with them carry none of the bold weight. Other faces take their own.
-    const GlyphOutlines& Outlines() const;
+    // The glyphs the font is drawn with where its bitmaps or Qt's drawing would not
+    // show it as measured. Faces drawn from bitmap strikes take the glyphs of the
+    // family's regular face, slanted by FreeType for italic and smeared for bold:
+    // the bitmaps are the design at these sizes, and the bold outlines that come
+    // with them carry none of the bold weight. Other faces take their own.
+    const PlacedGlyphs& OutlineGlyphs() const;
     // How far right of its start the ink of `text` reaches (in whole pixels) when
     // it leans further than its advances: for italic fonts, else 0.
     int InkRight(const QString& text) const;
@@ -85,7 +85,7 @@ private:
     QFontMetrics metrics_;
     bool symbol_;
     bool fromBitmapStrike_;
-    mutable std::optional<GlyphOutlines> outlines_;
+    mutable std::optional<PlacedGlyphs> outlineGlyphs_;
     int ascent_ = 0;
     int descent_ = 0;
     int externalLeading_ = 0;

@@ -59,15 +59,16 @@ void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const Resolve
     fallback.setStyleStrategy(QFont::PreferNoShaping);
     fallback.setUnderline(false);
     fallback.setStrikeOut(false);
-    std::vector<GlyphOutlines::Missing> missing;
+    std::vector<PlacedGlyphs::Missing> missing;
     for (const RunPiece& piece : layout.Pieces()) {
         missing.clear();
-        font.Outlines().Paint(painter, QPointF(piece.X, font.Ascent()), piece.Text, color, missing);
+        font.OutlineGlyphs().Paint(painter, QPointF(piece.X, font.Ascent()), piece.Text, color,
+                                   missing);
         if (!missing.empty()) {
             painter.setFont(fallback);
             painter.setPen(color);
         }
-        for (const GlyphOutlines::Missing& character : missing) {
+        for (const PlacedGlyphs::Missing& character : missing) {
             painter.drawText(QPointF(piece.X + character.X, font.Ascent()),
                              piece.Text.mid(character.Index, character.Length));
         }

@@ -7,12 +7,12 @@
 //   angle (Qt lays text out at the font's own size and renders the glyphs at the
 //   device's), and the small Tahoma sizes upright at one device pixel per layout
 //   pixel, where their hand-made bitmaps are the face.
-// - The glyph outlines (GlyphOutlines), filled antialiased at the measured
-//   advances, for faces drawn from bitmap strikes everywhere else: at device
+// - The outline face's glyphs placed at the measured advances (PlacedGlyphs),
+//   for faces drawn from bitmap strikes everywhere else: at device
 //   pixel ratios other than 1 (bitmaps have one size; doubled they are coarse,
 //   and their bold outlines are not bold), turned (bitmaps do not turn), and in
-//   italic (their italic is bitmaps sheared apart). Underline and strike-out are
-//   then drawn as bands where Qt puts them.
+//   italic (their italic was bitmaps sheared apart). Underline and strike-out
+//   are then drawn as bands where Qt puts them.
 // Either way a run covers exactly the width it was measured with, so the layout
 // in layout pixels is the same at every ratio.
 #pragma once
