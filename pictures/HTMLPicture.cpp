@@ -137,7 +137,7 @@ void THTMLPicture::DropDecodedPixels() const {
 }
 
 std::size_t THTMLPicture::PixelBytes() const {
-    return decoded_->Pixels.Pixels.size() * sizeof(std::uint32_t);
+    return decoded_->Pixels.ByteCount();
 }
 
 void THTMLPicture::UsePixels() const {

@@ -23,6 +23,13 @@ struct Bitmap {
 
     bool IsNull() const { return Width <= 0 || Height <= 0; }
     std::uint32_t Pixel(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+    // The bytes its pixels take, its larger sizes' included.
+    std::size_t ByteCount() const {
+        std::size_t bytes = Pixels.size() * sizeof(std::uint32_t);
+        if (LargerSizes)
+            for (const Bitmap& larger : *LargerSizes) bytes += larger.ByteCount();
+        return bytes;
+    }
 };
 
 }  // namespace htmlpopup

@@ -195,6 +195,29 @@ TEST(HTMLPictureCache, TheLeastRecentlyDrawnDropTheirPixelsFirst) {
 // A GIF showing its second frame: lowering the budget to nothing drops its pixels
 // at once; drawn again it shows the same frame at the same place, and keeps the
 // pixels while it is the picture last drawn, though they exceed the budget.
+// An icon's larger entries are decoded pixels too, and come back with the rest.
+TEST(HTMLPictureCache, AnIconsLargerSizesCountInTheBudget) {
+    EnsureQtApplication();
+    THTMLPictureCache cache;
+    THTMLPicture* icon = cache.NewPicture();
+    LoadBytes(*icon, testing::InfoIconBytes());
+    const std::size_t bytes = (32 * 32 + 48 * 48) * 4;
+    EXPECT_EQ(cache.DecodedBytes(), bytes);
+    cache.SetDecodedBytesLimit(0);  // the picture's pixels are dropped when another is used
+    THTMLPicture* other = cache.NewPicture();
+    LoadBytes(*other, testing::InfoIconBytes());
+    EXPECT_EQ(cache.DecodedBytes(), bytes) << "only the one in use";
+    cache.SetDecodedBytesLimit(bytes * 4);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    QtCanvas canvas(image);
+    icon->Draw(canvas, TRect{0, 0, 32, 32});
+    EXPECT_EQ(cache.DecodedBytes(), 2 * bytes);
+    ASSERT_NE(icon->DecodedBitmap(), nullptr);
+    ASSERT_TRUE(icon->DecodedBitmap()->LargerSizes);
+    EXPECT_EQ(icon->DecodedBitmap()->LargerSizes->front().Width, 48);
+}
+
 TEST(HTMLPictureCache, AGifDecodedAgainShowsTheSameFrame) {
     EnsureQtApplication();
     THTMLPictureCache cache;
