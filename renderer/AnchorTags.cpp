@@ -1,6 +1,7 @@
 #include "AnchorTags.h"
 
 #include "CanvasState.h"
+#include "ClampedMath.h"
 #include "TextHelpers.h"
 
 namespace htmlpopup {
@@ -42,7 +43,7 @@ void Undecorate(RenderContext& context) {
 void RecordAnchorAtPoint(RenderContext& context) {
     TRect& extent = context.AnchorExtent;
     extent.Bottom = context.TextBottom;
-    extent.Right = context.LineRect.Left + context.LineWidth;
+    extent.Right = ClampAdd(context.LineRect.Left, context.LineWidth);
     if (extent.Top != context.LineRect.Top) {
         extent.Left = context.LineRect.Left;
         extent.Top = context.LineRect.Top;
@@ -52,13 +53,18 @@ void RecordAnchorAtPoint(RenderContext& context) {
     context.PointInAnchor = false;
 }
 
+// A focus frame is one pixel wider than the text on each side.
+void WidenByOnePixel(TRect& focus) {
+    focus.Left = ClampSub(focus.Left, 1);
+    focus.Right = ClampAdd(focus.Right, 1);
+}
+
 void CloseFocusRect(RenderContext& context) {
     TRect& focus = context.FocusRect;
     focus.Right = context.RunRect.Left;
-    focus.Bottom = context.TextBottom - context.TextOffset;
-    focus.Top = focus.Bottom - context.Target.TextHeight("gh");
-    focus.Left -= 1;
-    focus.Right += 1;
+    focus.Bottom = ClampSub(context.TextBottom, context.TextOffset);
+    focus.Top = ClampSub(focus.Bottom, context.Target.TextHeight("gh"));
+    WidenByOnePixel(focus);
     if (context.Drawing()) context.Target.DrawFocusRect(focus);
 }
 
@@ -81,7 +87,7 @@ void OpenAnchor(RenderContext& context, const std::string& tagText) {
     // The first quoted value is the target, whatever the attribute is called.
     context.AnchorTarget = QuotedValue(tagText, 2);
     context.InsideAnchor = true;
-    context.AnchorExtent.Left = context.LineRect.Left + context.LineWidth;
+    context.AnchorExtent.Left = ClampAdd(context.LineRect.Left, context.LineWidth);
     context.AnchorExtent.Top = context.LineRect.Top;
 }
 
@@ -96,8 +102,10 @@ void CloseAnchor(RenderContext& context) {
 
 void TestTextRunAnchor(RenderContext& context, int runWidth) {
     if (!context.InsideAnchor) return;
-    const int x = context.Params.X - context.LineRect.Left;
-    if (x < context.LineWidth || x > context.LineWidth + runWidth) return;
+    // In 64 bits: the point and the line may lie at opposite ends of int.
+    const long long x = static_cast<long long>(context.Params.X) - context.LineRect.Left;
+    const long long start = context.LineWidth;
+    if (x < start || x > start + runWidth) return;
     context.OnAnchorText = true;
     // On the line's top row the point counts for the flag only.
     if (context.Params.Y > context.LineRect.Top) {
@@ -108,10 +116,11 @@ void TestTextRunAnchor(RenderContext& context, int runWidth) {
 
 void TestImageAnchor(RenderContext& context, int width, int height) {
     if (!context.InsideAnchor) return;
-    const int x = context.Params.X - context.LineRect.Left;
-    const int y = context.Params.Y;
-    const int top = context.LineRect.Top;
-    if (context.LineWidth < x && x < context.LineWidth + width && top < y && y < top + height) {
+    const long long x = static_cast<long long>(context.Params.X) - context.LineRect.Left;
+    const long long y = context.Params.Y;
+    const long long start = context.LineWidth;
+    const long long top = context.LineRect.Top;
+    if (start < x && x < start + width && top < y && y < top + height) {
         context.OnAnchorImage = true;
         context.Outputs.AnchorAtPoint = context.AnchorTarget;
         context.ImageAtPoint = context.ImageCounter;
@@ -128,11 +137,10 @@ void CloseFocusRectAtLineEnd(RenderContext& context) {
     TRect& focus = context.FocusRect;
     focus.Right = context.RunRect.Left;
     focus.Bottom = context.RunRect.Bottom;
-    focus.Left -= 1;
-    focus.Right += 1;
+    WidenByOnePixel(focus);
     context.Target.DrawFocusRect(focus);
     // The anchor's part on the next line is framed from there.
-    focus.Left = context.LineRect.Left + 1;
+    focus.Left = ClampAdd(context.LineRect.Left, 1);
     focus.Top = focus.Bottom;
 }
 

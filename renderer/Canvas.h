@@ -8,6 +8,7 @@
 // text flags below; a solid brush fills a run's background, a clear one leaves it.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "Bitmap.h"
@@ -73,6 +74,10 @@ public:
 
     virtual void SetClipRect(const TRect& rect) = 0;
     virtual void ClearClip() = 0;
+    // The part of the canvas that drawing can change now, in its coordinates: the
+    // device's area within the clip (as the platform's GetClipBox gives it). It
+    // may be larger, never smaller; a canvas that knows no bounds gives all of int.
+    virtual TRect ClipBox() const { return TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; }
 
     virtual int PixelsPerInchX() const = 0;
     virtual int PixelsPerInchY() const = 0;

@@ -1,6 +1,10 @@
 #include "FixedMetricsCanvas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+
+#include "ClampedMath.h"
 
 namespace htmlpopup {
 
@@ -47,9 +51,9 @@ int FixedMetricsCanvas::RunWidth(const std::string& shown) const {
     int width = 0;
     for (const char c : shown) {
         if (c == '\t' && tabWidth > 0) {
-            width = (width / tabWidth + 1) * tabWidth;
+            width = ClampMul(width / tabWidth + 1, tabWidth);
         } else {
-            width += charWidth;
+            width = ClampAdd(width, charWidth);
         }
     }
     return width;
@@ -62,9 +66,9 @@ size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width) c
     int used = 0;
     size_t keep = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
-        used = (shown[i] == '\t' && tabWidth > 0) ? (used / tabWidth + 1) * tabWidth
-                                                  : used + charWidth;
-        if (used + 3 * charWidth > width) break;
+        used = (shown[i] == '\t' && tabWidth > 0) ? ClampMul(used / tabWidth + 1, tabWidth)
+                                                  : ClampAdd(used, charWidth);
+        if (static_cast<long long>(used) + 3 * charWidth > width) break;
         keep = i + 1;
     }
     return keep;
@@ -80,7 +84,8 @@ int FixedMetricsCanvas::TextHeight(const std::string& /*text*/) {
 }
 
 int FixedMetricsCanvas::TextWidth(const std::string& text) {
-    return static_cast<int>(text.size()) * CharWidth(font_);
+    return ClampToInt(static_cast<long long>(std::min<size_t>(text.size(), INT_MAX)) *
+                      CharWidth(font_));
 }
 
 TSize FixedMetricsCanvas::MeasureRun(const std::string& text, unsigned flags) {

@@ -13,6 +13,7 @@
 // widths from the run's start. TextWidth counts every byte.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     std::vector<Record> Records;
 
     void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    // The area of a notional device: what ClipBox gives when no clip is set
+    // (all of int until this is called). Nothing is cut to it.
+    void SetDeviceArea(const TRect& area) { deviceArea_ = area; }
 
     // The metrics of a font, as the class comment gives them.
     static int PixelHeight(const TFont& font);
@@ -96,6 +100,9 @@ public:
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override { clipped_ = false; }
+    TRect ClipBox() const override {
+        return clipped_ ? deviceArea_.Intersected(clip_) : deviceArea_;
+    }
     int PixelsPerInchX() const override { return pixelsPerInch_; }
     int PixelsPerInchY() const override { return pixelsPerInch_; }
     void SelectTurnedFont(int angleDegrees) override;
@@ -123,6 +130,7 @@ private:
     Point position_;
     bool clipped_ = false;
     TRect clip_;
+    TRect deviceArea_{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 };
 
 }  // namespace htmlpopup

@@ -5,6 +5,7 @@
 
 #include "AnchorTags.h"
 #include "CanvasState.h"
+#include "ClampedMath.h"
 #include "ColorValues.h"
 #include "FindPicture.h"
 #include "StretchBitmap.h"
@@ -44,10 +45,16 @@ int NumberAfter(const std::string& attributes, const std::string& name) {
     return FindValue(attributes, name, name.size(), value) ? IntParse(value) : 0;
 }
 
-// Markup sizes are meant for 96 pixels per inch.
+// Markup sizes are meant for 96 pixels per inch. A size too large for int at the
+// device's resolution stays the largest int.
 TSize ForDevice(const Canvas& canvas, int width, int height) {
-    return TSize{MulDiv(width, canvas.PixelsPerInchX(), 96),
-                 MulDiv(height, canvas.PixelsPerInchY(), 96)};
+    return TSize{ClampMulDiv(width, canvas.PixelsPerInchX(), 96),
+                 ClampMulDiv(height, canvas.PixelsPerInchY(), 96)};
+}
+
+// The rectangle of that size with its top left at (x, y).
+TRect PlacedRect(int x, int y, int width, int height) {
+    return TRect{x, y, ClampAdd(x, width), ClampAdd(y, height)};
 }
 
 // What one image tag works with while it is read.
@@ -97,7 +104,7 @@ void DrawPicture(RenderContext& context, const InlineImage& image, MarkupPicture
     const int x = image.X;
     const int top = image.Top;
     if (image.Width > 0 && image.Height > 0) {
-        picture.Draw(canvas, TRect{x, top, x + image.Width, top + image.Height});
+        picture.Draw(canvas, PlacedRect(x, top, image.Width, image.Height));
         return;
     }
     if (picture.CountFrames() > 1) {
@@ -105,12 +112,11 @@ void DrawPicture(RenderContext& context, const InlineImage& image, MarkupPicture
         // whole box first so the previous frame does not show through.
         canvas.SetPenColor(context.EntryBrushColor);
         canvas.SetBrushColor(context.EntryBrushColor);
-        canvas.Rectangle(TRect{x, top, x + picture.PixelWidth(), top + picture.PixelHeight()});
+        canvas.Rectangle(PlacedRect(x, top, picture.PixelWidth(), picture.PixelHeight()));
     }
-    const int left = x + picture.FrameOffsetX();
-    const int frameTop = top + picture.FrameOffsetY();
-    picture.Draw(canvas,
-                 TRect{left, frameTop, left + picture.Width(), frameTop + picture.Height()});
+    picture.Draw(canvas, PlacedRect(ClampAdd(x, picture.FrameOffsetX()),
+                                    ClampAdd(top, picture.FrameOffsetY()), picture.Width(),
+                                    picture.Height()));
 }
 
 void TakePicture(RenderContext& context, InlineImage& image) {
@@ -126,37 +132,62 @@ void TakePicture(RenderContext& context, InlineImage& image) {
 // Places the image in the line, or ends the line before it when it does not fit
 // there but would fit on a line of its own.
 void FitImage(RenderContext& context, TSize size) {
-    const int available = context.LineRect.Right - context.LineRect.Left;
-    if (context.LineWidth + size.Width > available && size.Width < available) {
+    const int available = context.LineRect.Width();
+    if (static_cast<long long>(context.LineWidth) + size.Width > available &&
+        size.Width < available) {
         context.Overflow = true;
         return;
     }
-    context.LineWidth += size.Width;
-    context.RunRect.Left += size.Width;
+    context.LineWidth = ClampAdd(context.LineWidth, size.Width);
+    context.RunRect.Left = ClampAdd(context.RunRect.Left, size.Width);
     context.LineHeight = std::max(context.LineHeight, size.Height);
 }
 
 void AlignText(RenderContext& context, const std::string& attributes) {
     if (!Contains(attributes, "ALIGN")) return;
     const int textHeight = context.Target.TextHeight("gh");
+    const long long room = static_cast<long long>(context.LineHeight) - textHeight;
     if (Contains(attributes, "\"TOP")) {
-        context.TextOffset = context.LineHeight - textHeight;
+        context.TextOffset = ClampToInt(room);
     } else if (Contains(attributes, "\"MIDDLE")) {
-        context.TextOffset = (context.LineHeight - textHeight) / 2;
+        context.TextOffset = ClampToInt(room / 2);
     }
 }
 
+// The tiles of `size` laid from `start` up to `end` that reach into the shown
+// range [shownStart, shownEnd): where the first of them starts and where to stop.
+// Counted in 64 bits for areas wider or higher than int can count.
+struct TileSpan {
+    long long First;
+    long long End;
+};
+
+TileSpan ShownTiles(int start, int end, int shownStart, int shownEnd, int size) {
+    long long first = start;
+    if (shownStart > start) first += (static_cast<long long>(shownStart) - start) / size * size;
+    return TileSpan{first, std::min(end, shownEnd)};
+}
+
+// Only the tiles that meet what the canvas can show are drawn: the same pixels,
+// and a rectangle as large as int counts takes no longer than the device.
 void TileBackground(RenderContext& context, const MarkupPicture& picture) {
     const TRect& area = context.Params.Rect;
     const int width = picture.Width();
     const int height = picture.Height();
     Canvas& canvas = context.Target;
     canvas.SetClipRect(area);
-    for (int top = 0; top < area.Height(); top += height) {
-        for (int left = 0; left < area.Width(); left += width) {
-            const int x = area.Left + left;
-            const int y = area.Top + top;
-            picture.Draw(canvas, TRect{x, y, x + width, y + height});
+    const TRect shown = canvas.ClipBox();
+    if (shown.Right <= shown.Left || shown.Bottom <= shown.Top) {
+        canvas.ClearClip();
+        return;
+    }
+    const TileSpan rows = ShownTiles(area.Top, area.Bottom, shown.Top, shown.Bottom, height);
+    const TileSpan columns = ShownTiles(area.Left, area.Right, shown.Left, shown.Right, width);
+    for (long long y = rows.First; y < rows.End; y += height) {
+        for (long long x = columns.First; x < columns.End; x += width) {
+            // A tile starts inside the area, so its corner fits in int.
+            picture.Draw(canvas,
+                         PlacedRect(static_cast<int>(x), static_cast<int>(y), width, height));
         }
     }
     canvas.ClearClip();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AnchorTags.h"
+#include "ClampedMath.h"
 #include "ImageTags.h"
 #include "ParagraphTags.h"
 #include "StyleTags.h"
@@ -88,7 +89,7 @@ void HandleOpeningTag(RenderContext& context, char first, char second, const std
             if (second == '>') {
                 SetUnderline(context, true);
             } else {
-                context.ListDepth += 1;
+                context.ListDepth = ClampAdd(context.ListDepth, 1);
             }
             break;
         case 'Z':

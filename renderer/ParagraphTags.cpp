@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CanvasState.h"
+#include "ClampedMath.h"
 #include "ColorValues.h"
 #include "StyleTags.h"
 #include "TextHelpers.h"
@@ -84,12 +85,13 @@ void HandleListItem(RenderContext& context) {
         return;
     }
     context.ListItemSeen = true;
-    context.LineWidth += context.ListDepth * kListIndent;
+    context.LineWidth = ClampAdd(context.LineWidth, ClampMul(context.ListDepth, kListIndent));
     // The bullet takes the last 12 pixels of the item's indent; outside any list
     // it lands 12 pixels left of the text.
-    context.RunRect.Left += (context.ListDepth - 1) * kListIndent;
+    TRect& rect = context.RunRect;
+    rect.Left = ClampAdd(rect.Left, ClampMul(context.ListDepth - 1, kListIndent));
     if (context.Drawing()) DrawBullet(context);
-    context.RunRect.Left += kListIndent;
+    rect.Left = ClampAdd(rect.Left, kListIndent);
 }
 
 void EndUnderlineOrList(RenderContext& context, bool exact) {
@@ -106,7 +108,7 @@ void HandleTabTag(RenderContext& context, const std::string& tag) {
     int position = 0;
     if (!TryIntParse(QuotedValue(attributes, letter), position)) return;
     context.LineWidth = std::max(context.LineWidth, position);
-    const int target = context.Params.Rect.Left + position;
+    const int target = ClampAdd(context.Params.Rect.Left, position);
     if (context.Drawing() && context.RunRect.Left < target) context.RunRect.Left = target;
 }
 

@@ -1,6 +1,7 @@
 #include "RenderMarkup.h"
 
 #include "CanvasState.h"
+#include "ClampedMath.h"
 #include "MarkupText.h"
 #include "RenderContext.h"
 #include "RenderMarkupCore.h"
@@ -61,19 +62,24 @@ std::string PrepareText(const std::string& text) {
     return FlattenLineBreaks(prepared, true);
 }
 
+// The line's height: its text height and the room for sub- and superscripts.
+int LineExtent(const RenderContext& context) {
+    return ClampToInt(static_cast<long long>(context.LineHeight) + context.SubscriptExtra +
+                      context.SuperscriptExtra);
+}
+
 // The line's place: moved right for the alignment (never left of the running
 // rectangle) and by the paragraph's indent, as high as its measured height.
 TRect AlignedLineRect(const RenderContext& context, const TRect& running) {
     TRect line = running;
+    const long long room = static_cast<long long>(running.Right) - running.Left - context.LineWidth;
     if (context.Alignment == 1) {
-        if (running.Right - context.LineWidth > running.Left)
-            line.Left = running.Right - context.LineWidth;
+        if (room > 0) line.Left = ClampSub(running.Right, context.LineWidth);
     } else if (context.Alignment == 2) {
-        const int room = running.Right - running.Left - context.LineWidth;
-        if (room > 0) line.Left = running.Left + room / 2;
+        if (room > 0) line.Left = ClampToInt(running.Left + room / 2);
     }
-    line.Left += context.LineOffset;
-    line.Bottom = line.Top + context.LineHeight + context.SubscriptExtra + context.SuperscriptExtra;
+    line.Left = ClampAdd(line.Left, context.LineOffset);
+    line.Bottom = ClampAdd(line.Top, LineExtent(context));
     return line;
 }
 
@@ -109,8 +115,8 @@ std::string MeasureLine(RenderContext& context, MarkupText& markup, const TRect&
 // The hit rule: anchor text counts when the point lies strictly inside the text
 // band of the line; an image inside an anchor counts wherever the image test put it.
 void ApplyHitRule(RenderContext& context, const TRect& line) {
-    const int bandBottom = line.Bottom - context.TextOffset;
-    const int bandTop = bandBottom - context.Target.TextHeight("gh");
+    const int bandBottom = ClampSub(line.Bottom, context.TextOffset);
+    const int bandTop = ClampSub(bandBottom, context.Target.TextHeight("gh"));
     const int y = context.Params.Y;
     if ((context.OnAnchorText && bandTop < y && y < bandBottom) || context.OnAnchorImage)
         context.Result = true;
@@ -138,20 +144,24 @@ void PositionLine(RenderContext& context, std::string lineText, const TRect& lin
 
 void LayOutLines(RenderContext& context, MarkupText& markup) {
     TRect running = context.Params.Rect;
-    running.Left += 1;
+    running.Left = ClampAdd(running.Left, 1);
+    // Counted in 64 bits: a line that starts near the bottom end of int still
+    // ends the layout when it reaches past the rectangle.
+    long long top = running.Top;
     int anchorCount = 0;  // as the previous positioned pass left them
     int listDepth = 0;
     while (!markup.Empty()) {
         const size_t before = markup.Size();
+        running.Top = ClampToInt(top);
         LineStart start;
         std::string lineText = MeasureLine(context, markup, running, start);
         const TRect line = AlignedLineRect(context, running);
         if (!context.Params.MeasureOnly)
             PositionLine(context, std::move(lineText), line, start, anchorCount, listDepth);
-        const int height = context.LineHeight + context.SubscriptExtra + context.SuperscriptExtra;
-        running.Top += height;
-        context.Outputs.TotalHeight += height;
-        if (running.Top > running.Bottom && !context.Params.MeasureOnly) markup.Clear();
+        const int height = LineExtent(context);
+        top += height;
+        context.Outputs.TotalHeight = ClampAdd(context.Outputs.TotalHeight, height);
+        if (top > running.Bottom && !context.Params.MeasureOnly) markup.Clear();
         // A pass always takes something; should one ever take nothing, stop rather
         // than lay out the same line for ever.
         if (markup.Size() == before) markup.Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AnchorTags.h"
+#include "ClampedMath.h"
 #include "MarkupTags.h"
 #include "TextRuns.h"
 
@@ -22,7 +23,7 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
     context.ListItemSeen = false;
     context.TrailingSpaceWidth = 0;
     context.LineTextSoFar.clear();
-    context.TextBottom = lineRect.Bottom - context.SubscriptExtra;
+    context.TextBottom = ClampSub(lineRect.Bottom, context.SubscriptExtra);
     context.RunRect = TRect{lineRect.Left, lineRect.Top, lineRect.Right, context.TextBottom};
 
     if (context.ParagraphBackground && context.Drawing()) {
@@ -30,7 +31,7 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
         Canvas& canvas = context.Target;
         canvas.SetPenColor(canvas.BrushColor());
         canvas.Rectangle(TRect{context.Params.Rect.Left, lineRect.Top, context.Params.Rect.Right,
-                               lineRect.Top + context.LineHeight});
+                               ClampAdd(lineRect.Top, context.LineHeight)});
     }
 }
 
@@ -45,7 +46,8 @@ size_t NextChunkLength(const RenderContext& context, MarkupText& markup) {
 }
 
 void EndPass(RenderContext& context) {
-    context.LineWidth -= context.TrailingSpaceWidth;  // a space that ends the line takes no room
+    // A space that ends the line takes no room.
+    context.LineWidth = ClampSub(context.LineWidth, context.TrailingSpaceWidth);
     context.Outputs.MaxLineWidth = std::max(context.Outputs.MaxLineWidth, context.LineWidth);
     CloseFocusRectAtLineEnd(context);
 }

@@ -1,5 +1,7 @@
 #include "StretchBitmap.h"
 
+#include "ClampedMath.h"
+
 namespace htmlpopup {
 
 void StretchBitmap(Canvas& canvas, const TRect& rect, const Bitmap& bitmap) {
@@ -8,7 +10,8 @@ void StretchBitmap(Canvas& canvas, const TRect& rect, const Bitmap& bitmap) {
 }
 
 TRect ScaledRect(int x, int y, int width, int height, double factor) {
-    return TRect{x, y, x + RoundHalfEven(width * factor), y + RoundHalfEven(height * factor)};
+    return TRect{x, y, ClampAdd(x, RoundHalfEven(width * factor)),
+                 ClampAdd(y, RoundHalfEven(height * factor))};
 }
 
 void DrawListImage(Canvas& canvas, const MarkupImageList& images, int index, int x, int y,

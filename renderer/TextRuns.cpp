@@ -1,10 +1,12 @@
 #include "TextRuns.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "AnchorTags.h"
 #include "CanvasState.h"
+#include "ClampedMath.h"
 #include "TextPreparation.h"
 
 namespace htmlpopup {
@@ -29,36 +31,37 @@ int MeasureRun(RenderContext& context, const std::string& run) {
                             context.TextBottom};
     const int width = context.Target.MeasureRun(run, context.TextFlags).Width;
     TestTextRunAnchor(context, width);
-    context.LineWidth += width;
+    context.LineWidth = ClampAdd(context.LineWidth, width);
     return width;
 }
 
 void DrawRun(RenderContext& context, const std::string& run) {
     Canvas& canvas = context.Target;
     TRect& rect = context.RunRect;
-    rect.Bottom = context.TextBottom - context.TextOffset;
-    if (context.Superscript) rect.Bottom -= context.SuperscriptExtra;
-    if (context.Subscript) rect.Bottom += context.SubscriptExtra;
+    long long bottom = static_cast<long long>(context.TextBottom) - context.TextOffset;
+    if (context.Superscript) bottom -= context.SuperscriptExtra;
+    if (context.Subscript) bottom += context.SubscriptExtra;
+    rect.Bottom = ClampToInt(bottom);
 
     if (context.Shadow) {
         const int offset = context.Params.ShadowOffset;
         const TColor color = canvas.Font().Color;
         SetFontColor(canvas, context.Params.ShadowColor);
-        canvas.DrawRun(
-            run,
-            TRect{rect.Left + offset, rect.Top + offset, rect.Right + offset, rect.Bottom + offset},
-            context.TextFlags);
+        canvas.DrawRun(run,
+                       TRect{ClampAdd(rect.Left, offset), ClampAdd(rect.Top, offset),
+                             ClampAdd(rect.Right, offset), ClampAdd(rect.Bottom, offset)},
+                       context.TextFlags);
         SetFontColor(canvas, color);
     }
     canvas.DrawRun(run, rect, context.TextFlags);
-    const int right = rect.Left + canvas.MeasureRun(run, context.TextFlags).Width;
+    const int right = ClampAdd(rect.Left, canvas.MeasureRun(run, context.TextFlags).Width);
     if (context.InsideAnchor) NoteFocusAnchorTarget(context);
     if (context.ErrorMark) DrawErrorMark(context, rect.Left, right);
     rect = TRect{right, context.LineRect.Top, context.LineRect.Right, context.TextBottom};
 }
 
 bool RunFits(const RenderContext& context, int width) {
-    const int available = context.LineRect.Right - context.LineRect.Left;
+    const int available = context.LineRect.Width();
     if (context.LineWidth < available || width >= available) return true;
     // A word that tags split goes on where it is: a word is never broken there.
     const std::string& soFar = context.LineTextSoFar;
@@ -76,6 +79,7 @@ void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
         return;
     }
 
+    const int lineWidthBefore = context.LineWidth;
     int width = 0;  // a drawing pass adds nothing to the line's width
     if (context.MeasuringOnly) {
         width = MeasureRun(context, run);
@@ -94,7 +98,7 @@ void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
             (!run.empty() && run.back() == ' ') ? context.Target.TextWidth(" ") : 0;
     } else {
         context.LineEnded = true;
-        context.LineWidth -= width;
+        context.LineWidth = lineWidthBefore;
     }
 }
 
@@ -102,13 +106,14 @@ void DrawErrorMark(RenderContext& context, int left, int right) {
     Canvas& canvas = context.Target;
     canvas.SetPenColor(clRed);
     canvas.SetPenWidth(1);
-    const int base = context.TextBottom - 1;
+    const int base = ClampSub(context.TextBottom, 1);
     int x = left - left % 2;  // rounded toward zero to an even column
     int phase = (x % 4 == 0) ? 2 : 0;
-    canvas.MoveTo(x, base + phase);
+    canvas.MoveTo(x, ClampAdd(base, phase));
     while (x < right) {
         phase = 2 - phase;
-        canvas.LineTo(x + 2, base + phase);
+        canvas.LineTo(ClampAdd(x, 2), ClampAdd(base, phase));
+        if (x > INT_MAX - 2) break;  // the last column int can count
         x += 2;
     }
 }

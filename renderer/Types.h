@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ClampedMath.h"
+
 namespace htmlpopup {
 
 // 0x00BBGGRR for a red/green/blue colour; 0x80000000 + index for one of the user's
@@ -68,13 +70,22 @@ struct TRect {
     int Right = 0;
     int Bottom = 0;
 
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    // Stop at the ends of int for rectangles wider or higher than int can count.
+    int Width() const { return ClampSub(Right, Left); }
+    int Height() const { return ClampSub(Bottom, Top); }
     bool operator==(const TRect& other) const {
         return Left == other.Left && Top == other.Top && Right == other.Right &&
                Bottom == other.Bottom;
     }
     bool operator!=(const TRect& other) const { return !(*this == other); }
+
+    // The part both rectangles cover; empty (Right <= Left or Bottom <= Top) when
+    // they do not meet.
+    TRect Intersected(const TRect& other) const {
+        return TRect{Left > other.Left ? Left : other.Left, Top > other.Top ? Top : other.Top,
+                     Right < other.Right ? Right : other.Right,
+                     Bottom < other.Bottom ? Bottom : other.Bottom};
+    }
 };
 
 struct TSize {
@@ -113,10 +124,16 @@ struct TFont {
     bool operator!=(const TFont& other) const { return !(*this == other); }
 };
 
-// Windows' MulDiv: a * b / c with a 64-bit intermediate, rounded half away from zero.
+// Windows' MulDiv: a * b / c with a 64-bit intermediate, rounded half away from zero;
+// -1 when c is 0 or the result does not fit in int.
 int MulDiv(int a, int b, int c);
 
-// Rounds to the nearest integer, a half going to the even neighbour.
+// MulDiv for sizes that must stay sizes: a result past the ends of int stops there
+// instead of becoming -1 (c = 0 still gives -1).
+int ClampMulDiv(int a, int b, int c);
+
+// Rounds to the nearest integer, a half going to the even neighbour. Values past
+// the ends of int stop there; not-a-number gives 0.
 int RoundHalfEven(double value);
 
 }  // namespace htmlpopup

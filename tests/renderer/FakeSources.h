@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "ClampedMath.h"
 #include "MarkupSources.h"
 
 namespace htmlpopup {
@@ -55,7 +56,8 @@ public:
     void Draw(Canvas& canvas, int x, int y, int index) const override {
         Draws.push_back({index, x, y});
         const Bitmap image = MakeBitmap(index);
-        if (!image.IsNull()) canvas.DrawBitmap({x, y, x + width_, y + height_}, image, true);
+        if (!image.IsNull())
+            canvas.DrawBitmap({x, y, ClampAdd(x, width_), ClampAdd(y, height_)}, image, true);
     }
     Bitmap GetBitmap(int index) const override {
         CopiedIndexes.push_back(index);
@@ -164,8 +166,8 @@ public:
         DrawRects.push_back(rect);
         if (IsEmpty) return;
         const TRect target = Stretch ? rect
-                                     : TRect{rect.Left, rect.Top, rect.Left + NaturalWidth,
-                                             rect.Top + NaturalHeight};
+                                     : TRect{rect.Left, rect.Top, ClampAdd(rect.Left, NaturalWidth),
+                                             ClampAdd(rect.Top, NaturalHeight)};
         canvas.DrawBitmap(target, SolidBitmap(NaturalWidth, NaturalHeight, Color), true);
     }
 };
