@@ -78,7 +78,7 @@ void TImageList::SetSize(int width, int height) {
 
 void TImageList::Draw(Canvas& canvas, int x, int y, int index) const {
     if (!ValidIndex(index)) return;
-    const TRect rect{x, y, x + width_, y + height_};
+    const TRect rect{x, y, ClampAdd(x, width_), ClampAdd(y, height_)};
     if (masked_)
         canvas.DrawBitmap(rect, images_[index], /*transparent*/ true);
     else

@@ -21,6 +21,20 @@ namespace {
 
 constexpr int kDefaultPixelsPerInch = 96;
 
+// Qt counts its rectangles' widths in int and places glyphs in 26.6 fixed point,
+// while the layout may reach any int (a rectangle to 2147483647, a tab far to the
+// right). Coordinates are kept within this distance of the origin, far past any
+// paint device, so that nothing Qt computes from them can overflow.
+constexpr int kCoordinateLimit = 1 << 24;
+
+int Bounded(int coordinate) {
+    return std::clamp(coordinate, -kCoordinateLimit, kCoordinateLimit);
+}
+
+TRect Bounded(const TRect& rect) {
+    return TRect{Bounded(rect.Left), Bounded(rect.Top), Bounded(rect.Right), Bounded(rect.Bottom)};
+}
+
 // The bits of the text flags that change a run's width.
 int WidthMode(unsigned flags) {
     return ((flags & TextFlag::NoPrefix) != 0 ? 1 : 0) |
@@ -109,7 +123,8 @@ TSize QtCanvas::MeasureRun(const std::string& text, unsigned flags) {
     return TSize{CachedWidth(text, flags), height};
 }
 
-void QtCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
+void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned flags) {
+    const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const ResolvedFont& font = CurrentFont();
     const QString decoded = font.Decode(text);
@@ -128,7 +143,7 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flag
 void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
     const ResolvedFont& font = CurrentFont();
     RunLayout layout(font.Decode(text), TextFlag::NoPrefix, font);
-    DrawLayout(layout, QPoint(rect.Left, rect.Top), nullptr);
+    DrawLayout(layout, QPoint(Bounded(rect.Left), Bounded(rect.Top)), nullptr);
 }
 
 // Paints a laid-out run with its text cell's top left at `cellTopLeft`: the cell
@@ -160,14 +175,15 @@ void QtCanvas::FillBand(int left, int top, int right, int bottom, const QColor& 
     painter_->fillRect(QRect(left, top, right - left, bottom - top), color);
 }
 
-void QtCanvas::Rectangle(const TRect& rect) {
+void QtCanvas::Rectangle(const TRect& givenRect) {
+    const TRect rect = Bounded(givenRect);
     const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (r <= l || b <= t) return;
     if (!brushClear_) FillBand(l, t, r, b, ToQColor(brushColor_));
     // The pen is centred on the outline through the outer pixels, Left to
     // Right - 1 and Top to Bottom - 1.
     const QColor pen = ToQColor(penColor_);
-    const int w = std::max(1, penWidth_);
+    const int w = std::clamp(penWidth_, 1, kCoordinateLimit);
     const int o = w / 2;
     FillBand(l - o, t - o, r - 1 - o + w, t - o + w, pen);
     FillBand(l - o, b - 1 - o, r - 1 - o + w, b - 1 - o + w, pen);
@@ -175,19 +191,25 @@ void QtCanvas::Rectangle(const TRect& rect) {
     FillBand(r - 1 - o, t - o, r - 1 - o + w, b - 1 - o + w, pen);
 }
 
-void QtCanvas::FillRect(const TRect& rect) {
+void QtCanvas::FillRect(const TRect& givenRect) {
+    const TRect rect = Bounded(givenRect);
     if (!brushClear_) FillBand(rect.Left, rect.Top, rect.Right, rect.Bottom, ToQColor(brushColor_));
 }
 
+void QtCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(Bounded(x), Bounded(y));
+}
+
 void QtCanvas::LineTo(int x, int y) {
-    const QPoint to(x, y);
+    const QPoint to(Bounded(x), Bounded(y));
     const QColor color = ToQColor(penColor_);
     if (color.alpha() > 0) {
         if (penWidth_ <= 1) {
             DrawPixelLine(position_, to);
         } else {
             painter_->save();
-            painter_->setPen(QPen(color, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter_->setPen(QPen(color, std::min(penWidth_, kCoordinateLimit), Qt::SolidLine,
+                                  Qt::RoundCap, Qt::RoundJoin));
             painter_->drawLine(position_, to);
             painter_->restore();
         }
@@ -196,7 +218,12 @@ void QtCanvas::LineTo(int x, int y) {
 }
 
 // A one-pixel line that stops short of its end point, as the platform draws it.
+// A level or upright line (a rule as wide as the layout) is first cut to what
+// the device can show, so that its pixels are not listed far beyond it.
 void QtCanvas::DrawPixelLine(QPoint from, QPoint to) {
+    if (from.y() == to.y() || from.x() == to.x()) {
+        if (!CutToVisibleArea(from, to)) return;
+    }
     QPolygon points;
     const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
     const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
@@ -218,18 +245,21 @@ void QtCanvas::DrawPixelLine(QPoint from, QPoint to) {
 
 // Every other pixel of the frame inverted, in a checkerboard tied to the device
 // origin, so that the same call again puts the pixels back.
-void QtCanvas::DrawFocusRect(const TRect& rect) {
+// Only the part of the frame the device can show is walked.
+void QtCanvas::DrawFocusRect(const TRect& givenRect) {
+    const TRect rect = Bounded(givenRect);
     const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (r <= l || b <= t) return;
+    const QRect visible = VisibleArea();
     QPolygon points;
     auto add = [&points](int x, int y) {
         if (((x + y) & 1) == 0) points.append(QPoint(x, y));
     };
-    for (int x = l; x < r; ++x) {
+    for (int x = std::max(l, visible.left()); x < std::min(r, visible.right() + 1); ++x) {
         add(x, t);
         if (b - 1 > t) add(x, b - 1);
     }
-    for (int y = t + 1; y < b - 1; ++y) {
+    for (int y = std::max(t + 1, visible.top()); y < std::min(b - 1, visible.bottom() + 1); ++y) {
         add(l, y);
         if (r - 1 > l) add(r - 1, y);
     }
@@ -241,7 +271,8 @@ void QtCanvas::DrawFocusRect(const TRect& rect) {
 
 // Where a layout pixel is a device pixel the bitmap is drawn as it is; on other
 // devices from its size that suits the device pixels it covers, smoothly scaled.
-void QtCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
+void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool transparent) {
+    const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const QRect target = ToQRect(rect);
     const bool devicePixels = OneDevicePixelPerPixel(*painter_);
@@ -269,7 +300,8 @@ void QtCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transpar
     painter_->restore();
 }
 
-void QtCanvas::SetClipRect(const TRect& rect) {
+void QtCanvas::SetClipRect(const TRect& givenRect) {
+    const TRect rect = Bounded(givenRect);
     const QRegion region =
         rect.Right > rect.Left && rect.Bottom > rect.Top ? QRegion(ToQRect(rect)) : QRegion();
     painter_->setClipRegion(hadClip_ ? baseClip_.intersected(region) : region);
@@ -281,6 +313,55 @@ void QtCanvas::ClearClip() {
     } else {
         painter_->setClipping(false);
     }
+}
+
+// What the device can show, in the canvas's coordinates, with a pixel to spare
+// (more where a transformation turns or shrinks it): a superset of every pixel
+// that drawing can change.
+QRect QtCanvas::VisibleArea() const {
+    const QRect limits(QPoint(-kCoordinateLimit, -kCoordinateLimit),
+                       QPoint(kCoordinateLimit, kCoordinateLimit));
+    const QPaintDevice* device = painter_->device();
+    bool invertible = false;
+    const QTransform toCanvas = painter_->combinedTransform().inverted(&invertible);
+    if (device == nullptr || !invertible) return limits;
+    const QRectF deviceArea(0, 0, device->width(), device->height());
+    return toCanvas.mapRect(deviceArea).toAlignedRect().adjusted(-1, -1, 1, 1) & limits;
+}
+
+// Cuts a level or upright line from `from` up to, not including, `to` to the
+// visible area, keeping its direction; false when none of it shows.
+bool QtCanvas::CutToVisibleArea(QPoint& from, QPoint& to) const {
+    const QRect visible = VisibleArea();
+    const bool level = from.y() == to.y();
+    const int across = level ? from.y() : from.x();
+    if (across < (level ? visible.top() : visible.left()) ||
+        across > (level ? visible.bottom() : visible.right()))
+        return false;
+    // Along the line, one pixel past the visible area on either side.
+    const int low = (level ? visible.left() : visible.top()) - 1;
+    const int high = (level ? visible.right() : visible.bottom()) + 1;
+    int start = level ? from.x() : from.y();
+    int end = level ? to.x() : to.y();
+    if (start <= end) {
+        start = std::max(start, low);
+        end = std::min(end, high);
+        if (start >= end) return false;
+    } else {
+        start = std::min(start, high);
+        end = std::max(end, low);
+        if (start <= end) return false;
+    }
+    from = level ? QPoint(start, across) : QPoint(across, start);
+    to = level ? QPoint(end, across) : QPoint(across, end);
+    return true;
+}
+
+TRect QtCanvas::ClipBox() const {
+    QRect box = VisibleArea();
+    if (painter_->hasClipping()) box &= painter_->clipBoundingRect().toAlignedRect();
+    if (box.isEmpty()) return TRect{};
+    return TRect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
 }
 
 int QtCanvas::PixelsPerInchX() const {

@@ -56,13 +56,14 @@ public:
 
     void Rectangle(const TRect& rect) override;
     void FillRect(const TRect& rect) override;
-    void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
+    void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void DrawFocusRect(const TRect& rect) override;
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
 
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override;
+    TRect ClipBox() const override;
 
     int PixelsPerInchX() const override;
     int PixelsPerInchY() const override;
@@ -92,6 +93,8 @@ private:
     int CachedWidth(const std::string& text, unsigned flags);
     void DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip);
     void DrawPixelLine(QPoint from, QPoint to);
+    QRect VisibleArea() const;
+    bool CutToVisibleArea(QPoint& from, QPoint& to) const;
     void FillBand(int left, int top, int right, int bottom, const QColor& color);
 
     std::unique_ptr<QPainter> ownedPainter_;

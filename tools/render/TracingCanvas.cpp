@@ -128,6 +128,11 @@ void TracingCanvas::ClearClip() {
     if (mirror_ != nullptr) mirror_->ClearClip();
 }
 
+TRect TracingCanvas::ClipBox() const {
+    const TRect box = inner_.ClipBox();
+    return mirror_ != nullptr ? box.Intersected(mirror_->ClipBox()) : box;
+}
+
 void TracingCanvas::SelectTurnedFont(int angleDegrees) {
     inner_.SelectTurnedFont(angleDegrees);
     if (mirror_ != nullptr) mirror_->SelectTurnedFont(angleDegrees);

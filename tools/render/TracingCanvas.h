@@ -48,6 +48,8 @@ public:
 
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override;
+    // What both the measuring canvas and the mirror can show.
+    TRect ClipBox() const override;
 
     int PixelsPerInchX() const override { return inner_.PixelsPerInchX(); }
     int PixelsPerInchY() const override { return inner_.PixelsPerInchY(); }
