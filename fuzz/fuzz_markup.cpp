@@ -1,13 +1,17 @@
 // Markup through RenderMarkup on the fixed-metrics canvas, with every option and
 // every image source drawn from the input: the first 14 bytes choose the options
-// (see Options below), the rest is the marked-up text. Besides the sanitizers'
-// findings it checks what every rendering promises: the canvas leaves with the
-// font and brush it came with, and only a hit test can find the point on an
-// anchor.
+// (see Options below), the rest is the marked-up text. Byte values at the ends of
+// their range put the rectangle, the point, the shadow offset and the image scale
+// at the ends of what they can be. Besides the sanitizers' findings it checks
+// what every rendering promises: the canvas leaves with the font and brush it
+// came with, and only a hit test can find the point on an anchor.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "ClampedMath.h"
 #include "FixedMetricsCanvas.h"
 #include "FuzzInput.h"
 #include "RenderMarkup.h"
@@ -21,6 +25,22 @@ using fakes::FakeImageList;
 using fakes::FakePicture;
 using fakes::FakePictureCache;
 using fakes::FakePictureContainer;
+
+// A coordinate or offset: the byte itself, or, for the eight values at either
+// end, a number that far from the end of int.
+int Extreme(std::int8_t value, int small) {
+    if (value >= 120) return INT_MAX - (127 - value);
+    if (value <= -121) return INT_MIN + (value + 128);
+    return small;
+}
+
+// A scale factor: the byte in 32nds, or a factor no image can be stretched by.
+double Scale(std::uint8_t value) {
+    if (value == 255) return 1e300;
+    if (value == 254) return -1e300;
+    if (value == 253) return std::numeric_limits<double>::quiet_NaN();
+    return value / 32.0;
+}
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -82,19 +102,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.HoverBackColor = input.Bit(present, 5) ? clYellow : clNone;
     params.HoverFontColor = input.Bit(present, 6) ? clRed : clNone;
     params.ShadowColor = input.Bit(present, 7) ? clHighlight : clGray;
-    const int left = input.SignedByte();
-    const int top = input.SignedByte();
-    params.Rect = TRect{left, top, left + input.Byte() * 2, top + input.Byte() * 2};
-    params.X = left + input.SignedByte() * 2;
-    params.Y = top + input.SignedByte() * 2;
+    const std::int8_t leftByte = input.SignedByte();
+    const std::int8_t topByte = input.SignedByte();
+    const int left = fuzz::Extreme(leftByte, leftByte);
+    const int top = fuzz::Extreme(topByte, topByte);
+    const std::int8_t widthByte = input.SignedByte();
+    const std::int8_t heightByte = input.SignedByte();
+    params.Rect =
+        TRect{left, top, ClampAdd(left, fuzz::Extreme(widthByte, std::uint8_t(widthByte) * 2)),
+              ClampAdd(top, fuzz::Extreme(heightByte, std::uint8_t(heightByte) * 2))};
+    const std::int8_t xByte = input.SignedByte();
+    const std::int8_t yByte = input.SignedByte();
+    params.X = ClampAdd(left, fuzz::Extreme(xByte, xByte * 2));
+    params.Y = ClampAdd(top, fuzz::Extreme(yByte, yByte * 2));
     params.FocusAnchor = input.SignedByte() % 8;
     params.HoverAnchor = input.SignedByte() % 8;
-    params.ShadowOffset = input.SignedByte() % 8;
-    params.ImageScale = input.Byte() / 32.0;
+    const std::int8_t shadowByte = input.SignedByte();
+    params.ShadowOffset = fuzz::Extreme(shadowByte, shadowByte % 8);
+    params.ImageScale = fuzz::Scale(input.Byte());
     const std::uint8_t fontByte = input.Byte();
     const std::uint8_t ppiByte = input.Byte();
 
     FixedMetricsCanvas canvas(ppiByte % 4 == 0 ? 96 : 48 + ppiByte % 200);
+    // A device of a screen's size: page backgrounds tile only what it shows.
+    canvas.SetDeviceArea(TRect{-2048, -2048, 2048, 2048});
     TFont font;
     font.Size = static_cast<std::int8_t>(fontByte) % 40;
     font.Style.Bold = (ppiByte & 0x80) != 0;
