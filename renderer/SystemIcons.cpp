@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ClampedMath.h"
 #include "StretchBitmap.h"
 
 namespace htmlpopup {
@@ -59,7 +60,8 @@ TSize SystemIconDraw(Canvas& canvas, int X, int Y, const std::string& Name, bool
         StretchBitmap(canvas, ScaledRect(X, Y, size.Width, size.Height, Factor),
                       IconAtListSize(icon, size));
     } else {
-        canvas.DrawBitmap(TRect{X, Y, X + icon.Width, Y + icon.Height}, icon, /*transparent*/ true);
+        canvas.DrawBitmap(TRect{X, Y, ClampAdd(X, icon.Width), ClampAdd(Y, icon.Height)}, icon,
+                          /*transparent*/ true);
     }
     return size;
 }

@@ -5,8 +5,10 @@
 #include <climits>
 #include <string>
 
+#include "FakeSources.h"
 #include "FixedMetricsCanvas.h"
 #include "RenderMarkup.h"
+#include "RenderTestSupport.h"
 
 namespace htmlpopup {
 namespace {
@@ -47,6 +49,19 @@ TEST(FuzzRegressions, AFontTagWithAnAbsurdSizeLaysOutLikeTheLargestFont) {
     EXPECT_EQ(huge.TotalHeight, 1002);
     EXPECT_EQ(huge.MaxLineWidth, largest.MaxLineWidth);
     EXPECT_EQ(huge.MaxLineWidth, (8 + 3) * 500);  // "a", the tab stop, "b c"
+}
+
+// A file icon drawn at its own size where the line starts 3 pixels before the end
+// of int: its right edge stops there (the sum overflowed).
+TEST(FuzzRegressions, AFileIconAtTheRightEndOfIntEndsThere) {
+    fakes::FakeIconSource icons;
+    testing::Rendering r(TRect{INT_MAX - 4, 0, INT_MAX, 100});
+    r.Params.FileIcons = &icons;
+    r.Render("<IMG src=\"SSYS:3\"><IMG src=\"LSYS:3\">");
+    const std::vector<testing::Record> drawn = r.Of(testing::Op::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].Rect, (TRect{INT_MAX - 3, 0, INT_MAX, 16}));
+    EXPECT_EQ(drawn[1].Rect, (TRect{INT_MAX, 0, INT_MAX, 32}));
 }
 
 }  // namespace
