@@ -57,8 +57,9 @@ void DrawRule(RenderContext& context) {
     Canvas& canvas = context.Target;
     const TColor pen = canvas.PenColor();
     canvas.SetPenColor(clBlack);
-    canvas.MoveTo(context.LineRect.Left, context.TextBottom + 1);
-    canvas.LineTo(context.LineRect.Right, context.TextBottom + 1);
+    const int y = ClampAdd(context.TextBottom, 1);  // the row under the text
+    canvas.MoveTo(context.LineRect.Left, y);
+    canvas.LineTo(context.LineRect.Right, y);
     canvas.SetPenColor(pen);
 }
 

@@ -64,5 +64,16 @@ TEST(FuzzRegressions, AFileIconAtTheRightEndOfIntEndsThere) {
     EXPECT_EQ(drawn[1].Rect, (TRect{INT_MAX, 0, INT_MAX, 32}));
 }
 
+// A rule under a line whose bottom is the end of int is drawn on that last row
+// (the row under the text overflowed).
+TEST(FuzzRegressions, ARuleUnderALineAtTheBottomEndOfIntStaysOnItsLastRow) {
+    testing::Rendering r(TRect{0, INT_MAX - 5, 200, INT_MAX});
+    r.Render("<HR>");
+    const std::vector<testing::Record> lines = r.Of(testing::Op::LineTo);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Points[0], (FixedMetricsCanvas::Point{1, INT_MAX}));
+    EXPECT_EQ(lines[0].Points[1], (FixedMetricsCanvas::Point{200, INT_MAX}));
+}
+
 }  // namespace
 }  // namespace htmlpopup
