@@ -1,7 +1,8 @@
-// Reading a tag at the front of the markup: whether it opens or closes, which tag
-// its leading letters name, and taking it off the line. Each family of tags has
-// its handlers in a file of its own (text style, paragraph and list, anchors,
-// images and backgrounds); this file only dispatches to them.
+// Reading a tag at the front of the markup: whether it opens or closes, which
+// tag its leading letters name, and taking it off the line. The tags the markup
+// knows are one table in MarkupTags.cpp (form, letters, handler); each family of
+// tags has its handlers in a file of its own (text style, paragraph and list,
+// anchors, images and backgrounds).
 #pragma once
 
 #include "MarkupText.h"

@@ -95,8 +95,12 @@ void HandleListItem(RenderContext& context) {
     rect.Left = ClampAdd(rect.Left, kListIndent);
 }
 
-void EndUnderlineOrList(RenderContext& context, bool exact) {
-    if (!exact && context.ListDepth > 0) {
+void EnterListLevel(RenderContext& context) {
+    context.ListDepth = ClampAdd(context.ListDepth, 1);
+}
+
+void LeaveListLevel(RenderContext& context) {
+    if (context.ListDepth > 0) {
         context.ListDepth -= 1;
     } else {
         SetUnderline(context, false);

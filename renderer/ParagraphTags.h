@@ -21,9 +21,10 @@ void EndParagraph(RenderContext& context);
 
 // "<LI>": a bullet; a second item in the same pass begins a new line.
 void HandleListItem(RenderContext& context);
-// "</U>" (exact true) ends underline; any other closing U goes one list level up,
-// or ends underline outside any list.
-void EndUnderlineOrList(RenderContext& context, bool exact);
+// "<UL>": one list level deeper.
+void EnterListLevel(RenderContext& context);
+// "</UL>": one list level up, or, outside any list, the end of underline.
+void LeaveListLevel(RenderContext& context);
 
 // The tab tag: moves on to the position of its "x" value, counted from Rect.Left.
 void HandleTabTag(RenderContext& context, const std::string& tag);

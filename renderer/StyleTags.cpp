@@ -108,6 +108,11 @@ void EndHighlight(RenderContext& context) {
     RestoreBrushColor(context.Target, context.SavedHighlightBack);
 }
 
+void EndSubAndSuperscript(RenderContext& context) {
+    context.Subscript = false;
+    context.Superscript = false;
+}
+
 void StartTurnedText(RenderContext& context, const std::string& tag) {
     const std::string attributes = tag.size() > 2 ? tag.substr(2) : std::string();
     // The first quoted value after the first letter "a" (or after "<R" without one).

@@ -1,5 +1,6 @@
 // Tags that change how text looks: bold, italic, underline and strikeout, fonts,
-// blinking, highlighted, error-marked and turned text. They work on the canvas
+// blinking, highlighted, error-marked and turned text, the end of sub- and
+// superscripts. They work on the canvas
 // font and brush directly, which carry from line to line. Effects that only show
 // (error mark, highlight, font background) happen in drawing passes only.
 #pragma once
@@ -30,6 +31,9 @@ void EndFont(RenderContext& context);
 
 void StartHighlight(RenderContext& context);
 void EndHighlight(RenderContext& context);
+
+// "</SU...>": ends subscript and superscript together.
+void EndSubAndSuperscript(RenderContext& context);
 
 // The angle tag: turns the current font by the degrees of its "a" value.
 void StartTurnedText(RenderContext& context, const std::string& tag);
