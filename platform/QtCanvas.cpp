@@ -108,10 +108,10 @@ int QtCanvas::TextWidth(const std::string& text) {
 
 int QtCanvas::CachedWidth(const std::string& text, unsigned flags) {
     const ResolvedFont& font = CurrentFont();
-    if (!widthCacheEnabled_) return RunLayout(font.Decode(text), flags, font).Width();
+    if (!widthCacheEnabled_) return RunLayout(text, flags, font).Width();
     const int mode = WidthMode(flags);
     if (std::optional<int> width = font.CachedWidth(mode, text)) return *width;
-    const int width = RunLayout(font.Decode(text), flags, font).Width();
+    const int width = RunLayout(text, flags, font).Width();
     font.StoreWidth(mode, text, width);
     return width;
 }
@@ -127,13 +127,12 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned
     const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const ResolvedFont& font = CurrentFont();
-    const QString decoded = font.Decode(text);
     // Most runs are a word and its space: laid out as one piece of the width
     // already measured, without measuring the text again.
     std::optional<RunLayout> plain =
-        widthCacheEnabled_ ? RunLayout::Plain(decoded, flags, CachedWidth(text, flags), font)
+        widthCacheEnabled_ ? RunLayout::Plain(text, flags, CachedWidth(text, flags), font)
                            : std::nullopt;
-    RunLayout layout = plain ? std::move(*plain) : RunLayout(decoded, flags, font);
+    RunLayout layout = plain ? std::move(*plain) : RunLayout(text, flags, font);
     if ((flags & TextFlag::EndEllipsis) != 0) layout.EndEllipsis(rect.Width());
     const int top = (flags & TextFlag::Bottom) != 0 ? rect.Bottom - font.CellHeight() : rect.Top;
     const QRect clip = ToQRect(rect);
@@ -142,7 +141,7 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned
 
 void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
     const ResolvedFont& font = CurrentFont();
-    RunLayout layout(font.Decode(text), TextFlag::NoPrefix, font);
+    RunLayout layout(text, TextFlag::NoPrefix, font);
     DrawLayout(layout, QPoint(Bounded(rect.Left), Bounded(rect.Top)), nullptr);
 }
 

@@ -2,59 +2,41 @@
 
 #include <algorithm>
 
-#include "Canvas.h"
+#include "RunText.h"
 
 namespace htmlpopup {
 
 namespace {
 
-constexpr int kTabStopChars = 8;
 const QString kEllipsis = QStringLiteral("...");
 
 }  // namespace
 
-RunLayout::RunLayout(const QString& text, unsigned flags, const ResolvedFont& font) : font_(font) {
-    const bool prefix = (flags & TextFlag::NoPrefix) == 0;
-    const bool tabs = (flags & TextFlag::ExpandTabs) != 0;
-    const int tabWidth = kTabStopChars * font.AverageCharWidth();
-    QString pending;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (prefix && ch == QLatin1Char('&')) {
-            if (i + 1 >= text.size()) break;  // a trailing "&" shows nothing
-            ++i;
-            if (text[i] == QLatin1Char('&')) {
-                pending.append(text[i]);
-                continue;
-            }
-            Flush(pending);
-            Place(QString(text[i]), true);
-        } else if (tabs && ch == QLatin1Char('\t') && tabWidth > 0) {
-            Flush(pending);
-            width_ = (width_ / tabWidth + 1) * tabWidth;
-        } else {
-            pending.append(ch);
-        }
+RunLayout::RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font)
+    : font_(font) {
+    if (RunText::IsPlain(text, flags)) {  // most runs: one piece, all of the text
+        if (!text.empty()) Place(font.Decode(text), false);
+        return;
     }
-    Flush(pending);
+    const RunText run(text, flags, font.AverageCharWidth(), [&font](const std::string& part) {
+        return font.Metrics().horizontalAdvance(font.Decode(part));
+    });
+    for (const RunText::Piece& piece : run.Pieces()) {
+        if (piece.TabStop) continue;
+        const QString shown = font.Decode(piece.Text);
+        inkRight_ = std::max(inkRight_, piece.X + font.InkRight(shown));
+        pieces_.push_back(RunPiece{shown, piece.X, piece.Width, piece.Underlined});
+    }
+    width_ = run.Width();
 }
 
-std::optional<RunLayout> RunLayout::Plain(const QString& text, unsigned flags, int width,
+std::optional<RunLayout> RunLayout::Plain(const std::string& text, unsigned flags, int width,
                                           const ResolvedFont& font) {
-    if (text.isEmpty()) return std::nullopt;
-    if ((flags & TextFlag::NoPrefix) == 0 && text.contains(QLatin1Char('&'))) return std::nullopt;
-    if ((flags & TextFlag::ExpandTabs) != 0 && text.contains(QLatin1Char('\t')))
-        return std::nullopt;
+    if (text.empty() || !RunText::IsPlain(text, flags)) return std::nullopt;
     RunLayout layout(font);
-    layout.pieces_.push_back(RunPiece{text, 0, width, false});
+    layout.pieces_.push_back(RunPiece{font.Decode(text), 0, width, false});
     layout.width_ = width;
     return layout;
-}
-
-void RunLayout::Flush(QString& text) {
-    if (text.isEmpty()) return;
-    Place(text, false);
-    text.clear();
 }
 
 void RunLayout::Place(const QString& text, bool underlined) {

@@ -1,7 +1,7 @@
-// The single-line text layout of the platform's DrawTextEx with the flags the
-// renderer uses: "&" prefix characters, tabs expanded to the default stops and an
-// ellipsis at the right edge. A run becomes pieces placed at whole-pixel offsets
-// from its left edge; measuring and drawing use the same pieces, so a run is drawn
+// A run as the Qt canvas measures and draws it: the pieces the rules of RunText
+// make of its text ("&" prefixes, tab stops), each in Unicode and placed at a
+// whole-pixel offset from the run's left edge, with an ellipsis at the right
+// edge when asked. Measuring and drawing use the same pieces, so a run is drawn
 // exactly as wide as it measures. An italic run's width takes in the ink of its
 // last letters where it leans past their advances, so that it does not run into
 // the text after it.
@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "FontResolver.h"
@@ -25,18 +26,15 @@ struct RunPiece {
 
 class RunLayout {
 public:
-    // Lays out `text` (already Unicode) by the TextFlag bits in `flags`: without
-    // TextFlag::NoPrefix a single "&" is dropped and underlines the next
-    // character, "&&" gives one "&" and a trailing "&" nothing; with
-    // TextFlag::ExpandTabs a tab moves to the next multiple of eight average
-    // character widths.
-    RunLayout(const QString& text, unsigned flags, const ResolvedFont& font);
+    // Lays out `text` (Windows-1252 bytes, decoded by the font's code page) by
+    // the TextFlag bits in `flags`, tab stops counting in the font's average
+    // character width.
+    RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font);
 
-    // The layout of a text with nothing to resolve (no "&" while prefixes count, no
-    // tab while tabs expand) whose width is known: one piece, as the constructor
-    // would lay it out, without measuring again. Null when the text does not
-    // qualify.
-    static std::optional<RunLayout> Plain(const QString& text, unsigned flags, int width,
+    // The layout of a text with nothing to resolve (RunText::IsPlain) whose
+    // width is known: one piece, as the constructor would lay it out, without
+    // measuring again. Null when the text does not qualify.
+    static std::optional<RunLayout> Plain(const std::string& text, unsigned flags, int width,
                                           const ResolvedFont& font);
 
     const std::vector<RunPiece>& Pieces() const { return pieces_; }
@@ -48,7 +46,6 @@ public:
 
 private:
     explicit RunLayout(const ResolvedFont& font) : font_(font) {}
-    void Flush(QString& text);
     void Place(const QString& text, bool underlined);
 
     const ResolvedFont& font_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ClampedMath.h"
+#include "RunText.h"
 
 namespace htmlpopup {
 
@@ -29,45 +30,26 @@ int FixedMetricsCanvas::CharWidth(const TFont& font) {
     return (PixelHeight(font) + 1) / 2;
 }
 
-std::string FixedMetricsCanvas::ShownText(const std::string& text, unsigned flags) {
-    if ((flags & TextFlag::NoPrefix) != 0) return text;
-    std::string shown;
-    shown.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
-            shown += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == '&') {
-            shown += '&';
-            ++i;
-        }
-        // A single "&" only underlines what follows.
-    }
-    return shown;
+int FixedMetricsCanvas::WidthOfBytes(size_t count) const {
+    return ClampMul(ClampToInt(static_cast<long long>(std::min<size_t>(count, INT_MAX))),
+                    CharWidth(font_));
 }
 
-int FixedMetricsCanvas::RunWidth(const std::string& shown) const {
-    const int charWidth = CharWidth(font_);
-    const int tabWidth = 8 * charWidth;
-    int width = 0;
-    for (const char c : shown) {
-        if (c == '\t' && tabWidth > 0) {
-            width = ClampMul(width / tabWidth + 1, tabWidth);
-        } else {
-            width = ClampAdd(width, charWidth);
-        }
-    }
-    return width;
+RunText FixedMetricsCanvas::LayOutRun(const std::string& text, unsigned flags) const {
+    return RunText(text, flags, CharWidth(font_),
+                   [this](const std::string& part) { return WidthOfBytes(part.size()); });
 }
 
-size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width) const {
+size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width,
+                                          unsigned flags) const {
     // The longest front of the run that leaves room for "..." after it.
     const int charWidth = CharWidth(font_);
-    const int tabWidth = 8 * charWidth;
+    const bool tabs = (flags & TextFlag::ExpandTabs) != 0;
     int used = 0;
     size_t keep = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
-        used = (shown[i] == '\t' && tabWidth > 0) ? ClampMul(used / tabWidth + 1, tabWidth)
-                                                  : ClampAdd(used, charWidth);
+        used = (shown[i] == '\t' && tabs) ? RunText::NextTabStop(used, charWidth)
+                                          : ClampAdd(used, charWidth);
         if (static_cast<long long>(used) + 3 * charWidth > width) break;
         keep = i + 1;
     }
@@ -84,26 +66,21 @@ int FixedMetricsCanvas::TextHeight(const std::string& /*text*/) {
 }
 
 int FixedMetricsCanvas::TextWidth(const std::string& text) {
-    return ClampToInt(static_cast<long long>(std::min<size_t>(text.size(), INT_MAX)) *
-                      CharWidth(font_));
+    return WidthOfBytes(text.size());
 }
 
 TSize FixedMetricsCanvas::MeasureRun(const std::string& text, unsigned flags) {
-    std::string shown = ShownText(text, flags);
-    if ((flags & TextFlag::ExpandTabs) == 0) {
-        for (char& c : shown)
-            if (c == '\t') c = ' ';  // counted as one character
-    }
-    return TSize{RunWidth(shown), PixelHeight(font_) + 2};
+    return TSize{LayOutRun(text, flags).Width(), PixelHeight(font_) + 2};
 }
 
 void FixedMetricsCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
     Record record = Make(Op::DrawRun, rect);
     record.Text = text;
     record.Flags = flags;
-    std::string shown = ShownText(text, flags);
-    if ((flags & TextFlag::EndEllipsis) != 0 && RunWidth(shown) > rect.Width()) {
-        shown = shown.substr(0, EllipsisPrefix(shown, rect.Width())) + "...";
+    const RunText run = LayOutRun(text, flags);
+    std::string shown = run.Shown();
+    if ((flags & TextFlag::EndEllipsis) != 0 && run.Width() > rect.Width()) {
+        shown = shown.substr(0, EllipsisPrefix(shown, rect.Width(), flags)) + "...";
     }
     record.Shown = shown;
     Records.push_back(record);

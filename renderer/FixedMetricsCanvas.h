@@ -7,10 +7,9 @@
 // pixels per inch (so layout numbers stay fixed when only the resolution changes),
 // at most 1000 (750 points and more, as the Qt canvas limits its fonts);
 // the text height of any string, and the height of a measured run, is h + 2; every
-// shown character is (h + 1) / 2 pixels wide, whatever the style. In runs "&&"
-// shows as one "&", a single "&" is not shown (without TextFlag::NoPrefix), and
-// with TextFlag::ExpandTabs a tab advances to the next multiple of eight character
-// widths from the run's start. TextWidth counts every byte.
+// shown character is (h + 1) / 2 pixels wide, whatever the style, and so is the
+// average character width that tab stops count in. Runs follow the rules of
+// RunText ("&" prefixes, tab stops); TextWidth counts every byte.
 #pragma once
 
 #include <climits>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "RunText.h"
 
 namespace htmlpopup {
 
@@ -73,8 +73,6 @@ public:
     // The metrics of a font, as the class comment gives them.
     static int PixelHeight(const TFont& font);
     static int CharWidth(const TFont& font);
-    // The characters a run shows (prefix and tabs resolved, tab as "\t").
-    static std::string ShownText(const std::string& text, unsigned flags);
 
     // Canvas.
     TFont Font() const override { return font_; }
@@ -114,10 +112,11 @@ public:
 
 private:
     Record Make(Op kind, const TRect& rect) const;
-    // Width of the shown characters with tab stops counted from the run's start.
-    int RunWidth(const std::string& shown) const;
+    // The width of that many characters in the current font.
+    int WidthOfBytes(size_t count) const;
+    RunText LayOutRun(const std::string& text, unsigned flags) const;
     // How many shown characters stay in front of the "..." of a cut run.
-    size_t EllipsisPrefix(const std::string& shown, int width) const;
+    size_t EllipsisPrefix(const std::string& shown, int width, unsigned flags) const;
 
     int pixelsPerInch_;
     TFont font_;

@@ -145,12 +145,14 @@ TEST_F(QtCanvasTest, TabsExpandToEightAverageCharacterWidthsFromTheRunStart) {
     EXPECT_EQ(canvas.MeasureRun("\tx", kRunFlags).Width, stop + canvas.TextWidth("x"));
     EXPECT_EQ(canvas.MeasureRun("ab\t", kRunFlags).Width, stop);
     EXPECT_EQ(canvas.MeasureRun("\t\t", kRunFlags).Width, 2 * stop);
+    EXPECT_EQ(canvas.MeasureRun("&\ty", kRunFlags).Width, stop + canvas.TextWidth("y"))
+        << "a tab after a single \"&\" is a tab stop all the same";
 }
 
 TEST_F(QtCanvasTest, EndEllipsisCutsTheRunToFitWithThreeDots) {
     EnsureQtApplication();
     const auto font = FontResolver::Resolve(MakeFont(clBlack), 96);
-    RunLayout layout(QStringLiteral("A rather long run of words"), kRunFlags, *font);
+    RunLayout layout("A rather long run of words", kRunFlags, *font);
     const int full = layout.Width();
     layout.EndEllipsis(full / 2);
     ASSERT_FALSE(layout.Pieces().empty());
@@ -158,7 +160,7 @@ TEST_F(QtCanvasTest, EndEllipsisCutsTheRunToFitWithThreeDots) {
     EXPECT_LE(layout.Width(), full / 2);
     EXPECT_GT(layout.Width(), full / 2 - font->Metrics().horizontalAdvance(QStringLiteral("W...")));
 
-    RunLayout fits(QStringLiteral("short"), kRunFlags, *font);
+    RunLayout fits("short", kRunFlags, *font);
     const int width = fits.Width();
     fits.EndEllipsis(width);
     EXPECT_EQ(fits.Width(), width);
