@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "ClampedMath.h"
 #include "DownLoadThread.h"
 #include "Exception.h"
 #include "HTMLPictureCache.h"
@@ -35,7 +36,8 @@ void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
     }
     const int pw = MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch);
     const int ph = MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch);
-    canvas.DrawBitmap({rect.Left, rect.Top, rect.Left + pw, rect.Top + ph}, *pixels);
+    canvas.DrawBitmap({rect.Left, rect.Top, ClampAdd(rect.Left, pw), ClampAdd(rect.Top, ph)},
+                      *pixels);
 }
 
 int THTMLPicture::Width() const {

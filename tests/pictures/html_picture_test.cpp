@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <climits>
 
 #include "FixedMetricsCanvas.h"
 #include "GifFixtures.h"
@@ -181,6 +182,11 @@ TEST_F(HTMLPictureTest, DrawUsesTheNaturalSizeAtTheCanvasResolutionUnlessStretch
         {144, false, {0, 0, 0, 0}, {0, 0, 48, 48}},
         {96, true, {10, 20, 110, 70}, {10, 20, 110, 70}},
         {120, true, {5, 5, 6, 6}, {5, 5, 6, 6}},
+        // Placed at the far end of int (a tab there): the picture ends where int does.
+        {96,
+         false,
+         {INT_MAX - 8, INT_MAX - 4, INT_MAX, INT_MAX},
+         {INT_MAX - 8, INT_MAX - 4, INT_MAX, INT_MAX}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ppi);
