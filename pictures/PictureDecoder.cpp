@@ -9,6 +9,7 @@
 #include "BitmapImage.h"
 #include "Exception.h"
 #include "GifFrames.h"
+#include "PngChunks.h"
 #include "Types.h"
 
 namespace htmlpopup {
@@ -46,6 +47,9 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
     if (!stream.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
     QImageReader reader(&stream);
     if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
+    if (!PngChunksFit(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())))
+        throw Exception("Could not load image");
     ReadImages images;
     images.First = reader.read();
     if (images.First.isNull()) {

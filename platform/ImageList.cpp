@@ -8,6 +8,7 @@
 #include "BitmapImage.h"
 #include "Canvas.h"
 #include "Exception.h"
+#include "PngChunks.h"
 #include "SystemColors.h"
 
 namespace htmlpopup {
@@ -178,7 +179,8 @@ bool TImageList::ReadProperty(const std::string& name, const StoredValue& value)
             throw Exception("Invalid property value for Bitmap");
         Clear();
         if (value.Bytes.empty()) return true;
-        if (value.Bytes.size() > static_cast<size_t>(INT_MAX))
+        if (value.Bytes.size() > static_cast<size_t>(INT_MAX) ||
+            !PngChunksFit(value.Bytes.data(), value.Bytes.size()))
             throw Exception("Invalid image list data");
         const QImage strip =
             QImage::fromData(value.Bytes.data(), static_cast<int>(value.Bytes.size()), "PNG");

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "FileIcons.h"
 #include "HTMLPicture.h"
+#include "PngChunks.h"
 #include "RegularFile.h"
 
 namespace htmlpopup {
@@ -23,6 +24,9 @@ RegularFileContent ReadPictureFile(const std::string& file) {
 // As a reader given the path decodes: in the format the suffix names, else in the
 // one the content shows.
 QImage DecodeImageFile(const std::string& file, QByteArray& bytes) {
+    if (!PngChunksFit(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())))
+        return QImage();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const QString path = QString::fromLocal8Bit(file.c_str());
