@@ -18,8 +18,8 @@ namespace {
 constexpr size_t k10KB = 10 * 1024;
 constexpr size_t k100KB = 100 * 1024;
 
-// The values the popup window passes for the demo popup (its Paint column), with
-// the picture container that holds "INFO".
+// The values the popup window passes when it paints the demo popup, with the
+// picture container that holds "INFO".
 RenderMarkupParams WindowParams(const DemoPictures& pictures, THTMLPictureCache& cache) {
     RenderMarkupParams params;
     params.Rect = DemoTextRect();

@@ -15,7 +15,7 @@ namespace htmlpopup {
 
 namespace {
 
-// Faces drawn with Tahoma: the dialog faces of the original desktop.
+// Faces drawn with Tahoma: the Windows dialog faces.
 constexpr std::array<const char*, 5> kTahomaNames = {
     "ms sans serif", "ms shell dlg", "ms shell dlg 2", "microsoft sans serif", "tahoma"};
 constexpr const char* kFallbackFamily = "DejaVu Sans";
@@ -213,7 +213,7 @@ std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int
 }
 
 // The Tahoma of fonts-wine carries hand-made bitmaps for the small sizes, which
-// draw the face as the original desktop showed it: crisp, in whole-pixel
+// draw the face as Windows shows it: crisp, in whole-pixel
 // advances. Its outlines are poor (the bold one not bold at all), and so are its
 // bold bitmaps above 12 pixels, which are the regular ones; at those sizes, and
 // where fontconfig has no Tahoma, DejaVu Sans draws instead, in both weights.

@@ -1,11 +1,11 @@
 // Turns the renderer's font values into installed Qt fonts. The markup and the
-// popup name the faces of the original desktop ("MS Sans Serif", "Tahoma",
-// "Symbol"): they are drawn with the family "Tahoma" as fontconfig finds it (the
-// old bitmap face "MS Sans Serif" too, as later versions of that desktop did).
+// popup name Windows faces ("MS Sans Serif", "Tahoma", "Symbol"): they are drawn
+// with the family "Tahoma" as fontconfig finds it (the old bitmap face "MS Sans
+// Serif" too, as later versions of Windows did).
 // Debian's fonts-wine has a Tahoma with hand-made bitmaps for the small sizes,
 // which fontconfig sees once scripts/install-deps has configured it; without a
 // Tahoma, fontconfig's substitute draws. Nothing is added to the application's
-// font database. A resolved font also carries the cell metrics that desktop's
+// font database. A resolved font also carries the cell metrics Windows'
 // text drawing reports (ascent and descent from the face's Windows metrics,
 // external leading, average character width for tab stops), a cache of run
 // widths and the glyph outlines it is drawn from where its own glyphs do not do.

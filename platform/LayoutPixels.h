@@ -1,10 +1,9 @@
 // Layout pixels and device pixels: whether a painter maps one onto the other
-// (the canvas draws as it does on the original desktop there), and painting single
-// layout pixels, as one-pixel lines, error marks and dotted focus frames are made
-// of: one device pixel each where a layout pixel is one, and the square of device
-// pixels that covers each layout pixel on devices with more (a point of the
-// painter's pen would cover one device pixel there, leaving the line dotted and
-// thin).
+// (the canvas draws pixel for pixel there), and painting single layout pixels, as
+// one-pixel lines, error marks and dotted focus frames are made of: one device pixel each where a
+// layout pixel is one, and the square of device pixels that covers each layout pixel on devices
+// with more (a point of the painter's pen would cover one device pixel there, leaving the line
+// dotted and thin).
 #pragma once
 
 #include <QColor>

@@ -1,7 +1,6 @@
 // The user's system colours. A TColor of 0x80000000 plus an index names one of
 // them (clInfoBk, clHighlight, clBtnFace...); on this desktop they come from the
-// application palette, so the popup and the markup follow the user's theme the
-// way the original followed the Windows colour scheme.
+// application palette, so the popup and the markup follow the user's theme.
 #pragma once
 
 #include <QColor>

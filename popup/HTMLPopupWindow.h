@@ -9,9 +9,9 @@
 // appears exactly at its place and size, also partly off the screen as the
 // roll-up starts, with no frame and no taskbar entry, and showing it leaves the
 // focus where it is. It opens above the other windows, its owner included. It
-// never takes the keyboard focus: a mouse press on it stands for the click that
-// activates the original hint window, and after reporting the anchor under the
-// pointer it hands the activation (back) to its owner window.
+// never takes the keyboard focus: a mouse press on it is a click on a hint, and
+// after reporting the anchor under the pointer it hands the activation (back) to
+// its owner window.
 //
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture

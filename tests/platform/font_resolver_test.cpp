@@ -1,6 +1,6 @@
-// Which Qt fonts the renderer's font values become: the original desktop's
-// dialog faces are the "Tahoma" fontconfig finds, its small sizes drawn from
-// their bitmaps, and resolving fonts adds nothing to the application's fonts.
+// Which Qt fonts the renderer's font values become: the Windows dialog faces are
+// the "Tahoma" fontconfig finds, its small sizes drawn from their bitmaps, and
+// resolving fonts adds nothing to the application's fonts.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
