@@ -1,27 +1,27 @@
-# The library as a package: `cmake --install` puts the two libraries, their
-# headers (include/htmlpopup) and a CMake package config in place, so that another
-# program builds against it with
+# The library as a package: `cmake --install` puts the two libraries, the public
+# headers (include/htmlpopup, see HtmlpopupPublicHeaders.cmake), a CMake package
+# config and a pkg-config file in place, so that another program builds against
+# it with
 #
 #   find_package(htmlpopup REQUIRED)
 #   target_link_libraries(app PRIVATE htmlpopup::htmlpopup)
 #
+# or with `pkg-config --cflags --libs htmlpopup`, and includes
+# <htmlpopup/Popup.h> (or <htmlpopup/HTMLPopup.h> for the classic component).
 # htmlpopup::htmlpopup is the one target to link: the popup with everything under
 # it (the core library and Qt 6 Widgets).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(HTMLPOPUP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/htmlpopup)
+set(HTMLPOPUP_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(TARGETS htmlpopup htmlpopup_core
   EXPORT htmlpopupTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/htmlpopup)
-foreach(folder renderer components platform pictures popup)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/htmlpopup
-    FILES_MATCHING PATTERN "*.h")
-endforeach()
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${HTMLPOPUP_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/htmlpopup)
 install(EXPORT htmlpopupTargets NAMESPACE htmlpopup:: DESTINATION ${HTMLPOPUP_CMAKE_DIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/htmlpopupConfig.cmake.in
@@ -30,3 +30,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/htmlpopupConfigVersion.cm
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/htmlpopupConfig.cmake
   ${PROJECT_BINARY_DIR}/htmlpopupConfigVersion.cmake DESTINATION ${HTMLPOPUP_CMAKE_DIR})
+
+# The pkg-config file finds the prefix from its own place, so the package can be
+# installed under any prefix (cmake --install --prefix) and moved.
+file(RELATIVE_PATH HTMLPOPUP_PKGCONFIG_TO_PREFIX /prefix/${HTMLPOPUP_PKGCONFIG_DIR} /prefix)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/htmlpopup.pc.in ${PROJECT_BINARY_DIR}/htmlpopup.pc
+  @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/htmlpopup.pc DESTINATION ${HTMLPOPUP_PKGCONFIG_DIR})

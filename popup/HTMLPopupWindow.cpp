@@ -88,7 +88,7 @@ RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
     params.IgnoreTextColors = false;
     params.WordWrap = true;
     params.ImageScale = 1.0;
-    params.AnchorColor = clBlue;
+    params.AnchorColor = anchorColor_;
     params.HoverBackColor = clNone;
     params.HoverFontColor = clNone;
     params.ShadowColor = clGray;
@@ -117,6 +117,7 @@ void THTMLPopupWindow::Paint(Canvas& canvas) {
     RenderMarkupParams params = MarkupParams();
     params.X = 0;
     params.Y = 0;
+    params.FocusAnchor = focusAnchor_;
     params.HoverAnchor = hoverAnchor_;
     params.HitTestOnly = false;
     params.BlinkOn = true;
@@ -134,7 +135,36 @@ bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
     params.HitTestOnly = true;
     params.BlinkOn = false;
     params.Hover = false;
-    // Nothing is drawn: the layout only needs the window's fonts and resolution.
+    return RenderOnScratch(params, outputs);
+}
+
+RenderMarkupOutputs THTMLPopupWindow::Measure(int textWidth) {
+    RenderMarkupParams params = MarkupParams();
+    params.Rect = TRect{0, 0, textWidth, 0};
+    params.FocusAnchor = focusAnchor_;
+    params.MeasureOnly = true;
+    params.BlinkOn = false;
+    RenderMarkupOutputs outputs;
+    RenderOnScratch(params, outputs);
+    return outputs;
+}
+
+std::string THTMLPopupWindow::FocusAnchorTarget() {
+    if (focusAnchor_ < 0) return std::string();
+    RenderMarkupParams params = MarkupParams();
+    params.FocusAnchor = focusAnchor_;
+    params.HitTestOnly = false;
+    params.BlinkOn = true;
+    params.Hover = hover_;
+    RenderMarkupOutputs outputs;
+    RenderOnScratch(params, outputs);
+    return outputs.FocusAnchorTarget;
+}
+
+bool THTMLPopupWindow::RenderOnScratch(const RenderMarkupParams& params,
+                                       RenderMarkupOutputs& outputs) {
+    // What is drawn is thrown away: the layout only needs the window's fonts and
+    // resolution.
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QtCanvas canvas(scratch);
     canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
@@ -156,6 +186,7 @@ void THTMLPopupWindow::TrackMouse(int x, int y) {
         }
         hoverAnchor_ = outputs.AnchorIndexAtPoint;
         hoverAnchorRect_ = outputs.AnchorRectAtPoint;
+        ReportHover(target);
     } else {
         MouseLeft();
     }
@@ -165,6 +196,16 @@ void THTMLPopupWindow::MouseLeft() {
     setCursor(Qt::ArrowCursor);
     if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
     hoverAnchor_ = -1;
+    ReportHover(std::string());
+}
+
+void THTMLPopupWindow::ReportHover(const std::string& target) {
+    if (target == hoverTarget_) return;
+    hoverTarget_ = target;
+    if (onAnchorHover_) {
+        const TAnchorClickEvent handler = onAnchorHover_;
+        handler(this, target);
+    }
 }
 
 void THTMLPopupWindow::ClickAt(int x, int y) {
@@ -177,7 +218,7 @@ void THTMLPopupWindow::ClickAt(int x, int y) {
         handler(this, outputs.AnchorAtPoint);
         if (!self) return;
     }
-    ReturnActivation();
+    if (returnsActivation_) ReturnActivation();
     if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
 }
 

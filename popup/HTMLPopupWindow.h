@@ -13,6 +13,12 @@
 // after reporting the anchor under the pointer it hands the activation (back) to
 // its owner window.
 //
+// Beside those settings of the original hint window it has a few that its owner
+// may change (the popup component leaves them alone): the anchors' colour, an
+// anchor drawn with the keyboard's focus frame, a report of the anchor under the
+// mouse, whether a click hands the activation back, and a layout without drawing
+// that tells the text's measurements.
+//
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture
 // container and, through its event, the popup empty themselves when those are
@@ -74,6 +80,20 @@ public:
     const TAnchorClickEvent& OnAnchorClick() const { return onAnchorClick_; }
     void SetOnAnchorClick(TAnchorClickEvent handler) { onAnchorClick_ = std::move(handler); }
 
+    // Font colour of the anchors (clBlue).
+    TColor AnchorColor() const { return anchorColor_; }
+    void SetAnchorColor(TColor value) { anchorColor_ = value; }
+    // The anchor painted with a focus frame, counted from 0 (-1: none).
+    int FocusAnchor() const { return focusAnchor_; }
+    void SetFocusAnchor(int value) { focusAnchor_ = value; }
+    // Raised with Sender = this window and the target of the anchor the mouse has
+    // moved onto, or an empty target when it left the anchor it was on.
+    void SetOnAnchorHover(TAnchorClickEvent handler) { onAnchorHover_ = std::move(handler); }
+    // True (the start): after a click the owner window gets the activation back.
+    // False: the click leaves the activation alone.
+    bool ReturnsActivation() const { return returnsActivation_; }
+    void SetReturnsActivation(bool value) { returnsActivation_ = value; }
+
     // The marked-up text (Windows-1252) and the font it starts in.
     const std::string& Text() const { return text_; }
     void SetText(const std::string& value) { text_ = value; }
@@ -116,6 +136,13 @@ public:
     void MouseLeft();
     // Draws the whole client area on `canvas`.
     void Paint(Canvas& canvas);
+    // Lays out the text without drawing, every line wrapped at `textWidth` pixels,
+    // and tells its measurements: the widest line, the total height, the plain
+    // text and the number of anchors.
+    RenderMarkupOutputs Measure(int textWidth);
+    // The target of the focus anchor, empty when there is none. The renderer
+    // notes it while it draws, so the text is drawn once on a scratch image.
+    std::string FocusAnchorTarget();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,6 +156,9 @@ private:
     bool HitTest(int x, int y, RenderMarkupOutputs& outputs);
     void InvalidateRect(const TRect& rect);
     void ReturnActivation();
+    // Renders on a scratch canvas with the window's fonts and resolution.
+    bool RenderOnScratch(const RenderMarkupParams& params, RenderMarkupOutputs& outputs);
+    void ReportHover(const std::string& target);
 
     int borderSize_ = 0;
     TColor color_ = 0;
@@ -141,6 +171,11 @@ private:
     bool hover_ = true;
     TComponentRef<TPictureContainer> pictureContainer_;
     TAnchorClickEvent onAnchorClick_;
+    TColor anchorColor_ = clBlue;
+    int focusAnchor_ = -1;
+    TAnchorClickEvent onAnchorHover_;
+    bool returnsActivation_ = true;
+    std::string hoverTarget_;
 
     std::string text_;
     TFont font_;

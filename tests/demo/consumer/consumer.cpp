@@ -1,12 +1,18 @@
-// Shows a popup with the installed library and checks what it painted: the frame's
-// white outer edge and, inside it, the background colour it was given.
+// A program of someone else's, built against the installed package (through its
+// CMake package or its pkg-config file): a toast with a translated text and a
+// link through htmlpopup::Popup, then a popup of the classic component. It checks
+// that the toast slid to the bottom right corner of the screen and what the
+// classic popup painted: the frame's white outer edge and, inside it, the
+// background colour it was given.
+#include <htmlpopup/HTMLPopup.h>
+#include <htmlpopup/Popup.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <cstdio>
-
-#include "HTMLPopup.h"
-#include "SystemColors.h"
 
 namespace {
 
@@ -16,10 +22,35 @@ public:
     ~Owner() override { DestroyComponents(); }
 };
 
-}  // namespace
+htmlpopup::Popup* ShowToast() {
+    auto* toast = new htmlpopup::Popup(qApp);
+    toast->setText(QCoreApplication::translate("Consumer", "Saved. <a href=\"undo\">Undo</a>"));
+    toast->setTimeout(10000);
+    QObject::connect(toast, &htmlpopup::Popup::linkActivated,
+                     [](const QString& link) { std::printf("link %s\n", qPrintable(link)); });
+    toast->showToast();
+    return toast;
+}
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+// Handles events until the toast's bottom right corner has come to rest near the
+// available geometry's, for three seconds at most.
+bool ToastSlidIntoTheCorner(const htmlpopup::Popup& toast) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QElapsedTimer timer;
+    timer.start();
+    auto inCorner = [&] {
+        const QRect shown = toast.geometry();
+        return toast.isVisible() && available.contains(shown) &&
+               available.right() - shown.right() < 50 && available.bottom() - shown.bottom() < 50;
+    };
+    while (!inCorner() && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QRect shown = toast.geometry();
+    std::printf("toast at %d,%d %dx%d\n", shown.x(), shown.y(), shown.width(), shown.height());
+    return inCorner();
+}
+
+bool ClassicPopupPaints() {
     Owner owner;
     auto* popup = new htmlpopup::THTMLPopup(&owner);
     popup->BorderSize = 4;
@@ -33,5 +64,15 @@ int main(int argc, char** argv) {
     const bool background = QColor(image.pixel(60, 75)) == QColor(Qt::yellow);
     std::printf("size %dx%d, frame edge %s, background %s\n", image.width(), image.height(),
                 edge ? "white" : "wrong", background ? "yellow" : "wrong");
-    return image.width() == 120 && image.height() == 80 && edge && background ? 0 : 1;
+    return image.width() == 120 && image.height() == 80 && edge && background;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const htmlpopup::Popup* toast = ShowToast();
+    const bool toastOk = ToastSlidIntoTheCorner(*toast);
+    const bool classicOk = ClassicPopupPaints();
+    return toastOk && classicOk ? 0 : 1;
 }

@@ -1,0 +1,505 @@
+#include "Popup.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "PopupAccessible.h"
+#include "PopupBackground.h"
+#include "PopupPlacement.h"
+#include "PopupWindow.h"
+#include "ReadableColor.h"
+#include "SystemColors.h"
+#include "ToastStack.h"
+
+namespace htmlpopup {
+
+namespace {
+
+constexpr int kSlideMilliseconds = 250;
+constexpr int kDefaultMaximumWidth = 400;
+// The layout width when the width has no limit.
+constexpr int kUnlimitedWidth = 1 << 20;
+
+// The first widget among the popup's parents: its window is the popup's owner.
+QWidget* ParentWidget(const QObject* popup) {
+    for (QObject* parent = popup->parent(); parent; parent = parent->parent())
+        if (auto* widget = qobject_cast<QWidget*>(parent)) return widget;
+    return nullptr;
+}
+
+QScreen* ScreenAt(const QPoint& point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+class Popup::Private {
+public:
+    explicit Private(Popup* popup) : q(popup), window(std::make_unique<PopupWindow>()) {}
+
+    // The effective values: the ones set, or those the application gives.
+    QFont Font() const { return font.value_or(QToolTip::font()); }
+    QColor Background() const {
+        return background.value_or(QGuiApplication::palette().color(QPalette::ToolTipBase));
+    }
+    // What the text is drawn on: the background, or the gradient's two ends.
+    QList<QColor> Backgrounds() const {
+        if (shading.isNone()) return {Background()};
+        return {shading.start, shading.end};
+    }
+    QColor TextColor() const {
+        if (textColor) return *textColor;
+        return ReadableOn(QGuiApplication::palette().color(QPalette::ToolTipText), Backgrounds());
+    }
+    QColor LinkColor() const {
+        if (linkColor) return *linkColor;
+        return ReadableOn(QGuiApplication::palette().color(QPalette::Link), Backgrounds());
+    }
+
+    // Hands the effective font and colours to the window, announces those that
+    // changed, and fits the window to the text.
+    void ApplyLook();
+    void ApplyShading();
+    // Fits a shown window to a new size hint, keeping its place on the screen.
+    void Refit();
+    QSize SizeHint() const;
+    QSize Size() const { return fixedSize.isValid() ? fixedSize : SizeHint(); }
+
+    void Show();
+    void SlideTo(const QPoint& target);
+    void LeaveToastStack();
+    void RestartTimer();
+    QScreen* ToastScreen() const;
+
+    // Runs `emitSignal` for a signal raised inside the window's event handling;
+    // a slot may delete the popup meanwhile, and the window is then deleted
+    // later (see ~Popup).
+    template <class EmitSignal>
+    void RelayFromWindow(EmitSignal emitSignal) {
+        const QPointer<Popup> alive(q);
+        ++relayDepth;
+        emitSignal();
+        if (alive) --relayDepth;
+    }
+
+    Popup* q;
+    std::unique_ptr<PopupWindow> window;
+    QTimer hideTimer;
+    QVariantAnimation slide;
+
+    QString text;
+    std::optional<QFont> font;
+    std::optional<QColor> textColor;
+    std::optional<QColor> linkColor;
+    std::optional<QColor> background;
+    Shading shading;
+    int borderSize = 0;
+    bool hoverUnderline = false;
+    int maximumWidth = kDefaultMaximumWidth;
+    int timeout = 0;
+    QSize fixedSize;
+
+    // What the window was last given, to tell which effective values changed.
+    QFont shownFont;
+    QColor shownText;
+    QColor shownLink;
+    QColor shownBackground;
+
+    bool toast = false;
+    bool pointerInside = false;
+    bool keyboardFocus = false;
+    int relayDepth = 0;
+};
+
+void Popup::Private::ApplyLook() {
+    const QFont newFont = Font();
+    const QColor newText = TextColor();
+    const QColor newLink = LinkColor();
+    const QColor newBackground = Background();
+    window->SetTextFont(newFont, newText);
+    window->SetLinkColor(newLink);
+    window->SetBackground(newBackground);
+    Refit();
+
+    const QPointer<Popup> alive(q);
+    if (newFont != shownFont) {
+        shownFont = newFont;
+        emit q->fontChanged(newFont);
+    }
+    if (alive && newText != shownText) {
+        shownText = newText;
+        emit q->textColorChanged(newText);
+    }
+    if (alive && newLink != shownLink) {
+        shownLink = newLink;
+        emit q->linkColorChanged(newLink);
+    }
+    if (alive && newBackground != shownBackground) {
+        shownBackground = newBackground;
+        emit q->backgroundColorChanged(newBackground);
+    }
+}
+
+void Popup::Private::ApplyShading() {
+    window->SetShadeEnable(!shading.isNone());
+    if (!shading.isNone()) {
+        window->SetShadeStartColor(FromQColor(shading.start));
+        window->SetShadeEndColor(FromQColor(shading.end));
+        window->SetShadeSteps(shading.steps);
+        window->SetShadeDirection(shading.direction == Qt::Vertical ? sdVertical : sdHorizontal);
+    }
+}
+
+QSize Popup::Private::SizeHint() const {
+    // The frame and the margins around the text rectangle.
+    const TRect inner = TextRectangle({0, 0}, borderSize);
+    const int chromeWidth = inner.Left - inner.Right;
+    const int chromeHeight = inner.Top - inner.Bottom;
+    const int wrapWidth =
+        maximumWidth > 0 ? std::max(1, maximumWidth - chromeWidth) : kUnlimitedWidth;
+    const RenderMarkupOutputs wrapped = window->Measure(wrapWidth);
+    // A line fits while it is narrower than the rectangle, which starts one pixel
+    // in: the narrowest rectangle that keeps the widest line is two wider. Where
+    // it would break the lines otherwise, the text keeps the whole width.
+    int textWidth = std::min(wrapped.MaxLineWidth + 2, wrapWidth);
+    if (textWidth < wrapWidth) {
+        const RenderMarkupOutputs narrow = window->Measure(textWidth);
+        if (narrow.TotalHeight != wrapped.TotalHeight) textWidth = wrapWidth;
+    }
+    return QSize(textWidth + chromeWidth, wrapped.TotalHeight + chromeHeight);
+}
+
+void Popup::Private::Refit() {
+    const QSize size = Size();
+    if (window->size() == size) return;
+    window->resize(size);
+    if (!window->isVisible()) return;
+    if (toast) {
+        ToastStack::Instance().Resize(this, size);
+    } else if (QScreen* screen = window->screen()) {
+        window->move(KeptInside(window->pos(), size, screen->availableGeometry()));
+    }
+}
+
+void Popup::Private::Show() {
+    window->SetParentWindow(ParentWidget(q));
+    RestartTimer();
+    if (window->isVisible()) return;
+    window->show();
+    emit q->shown();
+}
+
+void Popup::Private::SlideTo(const QPoint& target) {
+    slide.stop();
+    if (window->pos() == target) return;
+    slide.setStartValue(window->pos());
+    slide.setEndValue(target);
+    slide.start();
+}
+
+void Popup::Private::LeaveToastStack() {
+    slide.stop();
+    if (toast) ToastStack::Instance().Leave(this);
+    toast = false;
+}
+
+void Popup::Private::RestartTimer() {
+    hideTimer.stop();
+    if (timeout > 0 && !pointerInside && !keyboardFocus) hideTimer.start(timeout);
+}
+
+QScreen* Popup::Private::ToastScreen() const {
+    if (QWidget* parent = ParentWidget(q))
+        if (QScreen* screen = parent->window()->screen()) return screen;
+    return ScreenAt(QCursor::pos());
+}
+
+Popup::Popup(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {
+    InstallPopupAccessibility();
+    PopupWindow& window = *d->window;
+    window.SetHover(d->hoverUnderline);
+    window.SetBorderSize(d->borderSize);
+    window.installEventFilter(this);
+    d->shownFont = d->Font();
+    d->shownText = d->TextColor();
+    d->shownLink = d->LinkColor();
+    d->shownBackground = d->Background();
+    d->ApplyLook();
+
+    connect(&window, &PopupWindow::linkActivated, this, [this](const QString& target) {
+        d->RelayFromWindow([&] { emit linkActivated(target); });
+    });
+    connect(&window, &PopupWindow::linkHovered, this, [this](const QString& target) {
+        d->RelayFromWindow([&] { emit linkHovered(target); });
+    });
+    connect(&window, &PopupWindow::escapePressed, this,
+            [this] { d->RelayFromWindow([&] { hide(); }); });
+    connect(&window, &PopupWindow::focusTaken, this, [this] {
+        d->keyboardFocus = true;
+        d->hideTimer.stop();
+    });
+
+    d->hideTimer.setSingleShot(true);
+    connect(&d->hideTimer, &QTimer::timeout, this, &Popup::hide);
+    d->slide.setDuration(kSlideMilliseconds);
+    d->slide.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&d->slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { d->window->move(value.toPoint()); });
+}
+
+Popup::~Popup() {
+    d->LeaveToastStack();
+    d->hideTimer.stop();
+    PopupWindow* window = d->window.get();
+    window->removeEventFilter(this);
+    disconnect(window, nullptr, this, nullptr);
+    window->hide();
+    // Inside the window's own event handling (a slot of linkActivated deletes the
+    // popup) the window is still on the call stack: it goes once that is over.
+    if (d->relayDepth > 0) d->window.release()->deleteLater();
+}
+
+QString Popup::text() const {
+    return d->text;
+}
+
+void Popup::setText(const QString& text) {
+    if (text == d->text) return;
+    d->text = text;
+    d->window->SetMarkup(text);
+    d->Refit();
+    ReportPopupNameChange(*d->window);
+    emit textChanged(text);
+}
+
+QFont Popup::font() const {
+    return d->Font();
+}
+
+void Popup::setFont(const QFont& font) {
+    d->font = font;
+    d->ApplyLook();
+}
+
+void Popup::unsetFont() {
+    d->font.reset();
+    d->ApplyLook();
+}
+
+QColor Popup::textColor() const {
+    return d->TextColor();
+}
+
+void Popup::setTextColor(const QColor& color) {
+    d->textColor = color;
+    d->ApplyLook();
+}
+
+void Popup::unsetTextColor() {
+    d->textColor.reset();
+    d->ApplyLook();
+}
+
+QColor Popup::linkColor() const {
+    return d->LinkColor();
+}
+
+void Popup::setLinkColor(const QColor& color) {
+    d->linkColor = color;
+    d->ApplyLook();
+}
+
+void Popup::unsetLinkColor() {
+    d->linkColor.reset();
+    d->ApplyLook();
+}
+
+QColor Popup::backgroundColor() const {
+    return d->Background();
+}
+
+void Popup::setBackgroundColor(const QColor& color) {
+    d->background = color;
+    d->ApplyLook();
+}
+
+void Popup::unsetBackgroundColor() {
+    d->background.reset();
+    d->ApplyLook();
+}
+
+Shading Popup::shading() const {
+    return d->shading;
+}
+
+void Popup::setShading(const Shading& shading) {
+    if (shading == d->shading) return;
+    d->shading = shading;
+    d->ApplyShading();
+    d->ApplyLook();
+    emit shadingChanged(shading);
+}
+
+int Popup::borderSize() const {
+    return d->borderSize;
+}
+
+void Popup::setBorderSize(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == d->borderSize) return;
+    d->borderSize = pixels;
+    d->window->SetBorderSize(pixels);
+    d->window->update();
+    d->Refit();
+    emit borderSizeChanged(pixels);
+}
+
+bool Popup::hoverUnderline() const {
+    return d->hoverUnderline;
+}
+
+void Popup::setHoverUnderline(bool on) {
+    if (on == d->hoverUnderline) return;
+    d->hoverUnderline = on;
+    d->window->SetHover(on);
+    d->window->update();
+    emit hoverUnderlineChanged(on);
+}
+
+int Popup::maximumWidth() const {
+    return d->maximumWidth;
+}
+
+void Popup::setMaximumWidth(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == d->maximumWidth) return;
+    d->maximumWidth = pixels;
+    d->Refit();
+    emit maximumWidthChanged(pixels);
+}
+
+int Popup::timeout() const {
+    return d->timeout;
+}
+
+void Popup::setTimeout(int milliseconds) {
+    milliseconds = std::max(0, milliseconds);
+    if (milliseconds == d->timeout) return;
+    d->timeout = milliseconds;
+    if (isVisible()) d->RestartTimer();
+    emit timeoutChanged(milliseconds);
+}
+
+QSize Popup::sizeHint() const {
+    return d->SizeHint();
+}
+
+void Popup::setFixedSize(const QSize& size) {
+    d->fixedSize = size;
+    d->Refit();
+}
+
+QRect Popup::geometry() const {
+    return d->window->geometry();
+}
+
+bool Popup::isVisible() const {
+    return d->window->isVisible();
+}
+
+QWindow* Popup::windowHandle() const {
+    return d->window->windowHandle();
+}
+
+void Popup::showAt(const QPoint& globalPos) {
+    d->LeaveToastStack();
+    const QSize size = d->Size();
+    d->window->resize(size);
+    d->window->move(KeptInside(globalPos, size, ScreenAt(globalPos)->availableGeometry()));
+    d->Show();
+}
+
+void Popup::showNear(QWidget* widget) {
+    if (!widget) return;
+    d->LeaveToastStack();
+    const QSize size = d->Size();
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    QScreen* screen = widget->screen() ? widget->screen() : ScreenAt(area.center());
+    d->window->resize(size);
+    d->window->move(PlacedNear(area, size, screen->availableGeometry(),
+                               widget->layoutDirection() == Qt::RightToLeft));
+    d->Show();
+}
+
+void Popup::showToast() {
+    if (d->toast && isVisible()) {
+        d->RestartTimer();
+        return;
+    }
+    d->LeaveToastStack();
+    QScreen* screen = d->ToastScreen();
+    const QSize size = d->Size();
+    d->window->resize(size);
+    d->window->move(ToastStack::StartOf(*screen, size));
+    d->toast = true;
+    ToastStack::Instance().Join(d.get(), screen, size,
+                                [this](const QPoint& slot) { d->SlideTo(slot); });
+    d->Show();
+}
+
+void Popup::hide() {
+    if (!isVisible()) return;
+    d->LeaveToastStack();
+    d->hideTimer.stop();
+    d->keyboardFocus = false;
+    d->window->hide();
+    d->window->SetFocusAnchor(-1);
+    emit hidden();
+}
+
+void Popup::focusLinks() {
+    if (!isVisible()) return;
+    d->window->TakeFocus();
+    if (d->window->FocusAnchor() < 0 && d->window->AnchorCount() > 0) d->window->FocusOnAnchor(0);
+}
+
+bool Popup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != d->window.get()) return false;
+    switch (event->type()) {
+        case QEvent::Enter:
+            d->pointerInside = true;
+            d->hideTimer.stop();
+            break;
+        case QEvent::Leave:
+            d->pointerInside = false;
+            if (isVisible()) d->RestartTimer();
+            break;
+        case QEvent::WindowDeactivate:
+            if (d->keyboardFocus) {
+                d->keyboardFocus = false;
+                if (isVisible()) d->RestartTimer();
+            }
+            break;
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ApplicationFontChange:
+            d->ApplyLook();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace htmlpopup

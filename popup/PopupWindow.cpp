@@ -1,0 +1,147 @@
+#include "PopupWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "SystemColors.h"
+#include "Windows1252.h"
+
+namespace htmlpopup {
+
+namespace {
+
+// The renderer's encoding, in one place. The renderer and the window read
+// Windows-1252 bytes, so the markup, the font's name and what comes back (anchor
+// targets, the plain text) pass through these two conversions.
+std::string MarkupForRenderer(const QString& text) {
+    return UnicodeToWindows1252(text);
+}
+
+QString TextFromRenderer(const std::string& text) {
+    return Windows1252ToUnicode(text);
+}
+
+// The renderer sizes fonts in whole points.
+int PointSize(const QFont& font) {
+    if (font.pointSizeF() > 0) return qRound(font.pointSizeF());
+    return qRound(font.pixelSize() * 72.0 / 96.0);
+}
+
+}  // namespace
+
+PopupWindow::PopupWindow() : THTMLPopupWindow(nullptr) {
+    // Shown without activation like the popup window, but able to take the focus
+    // when asked (a click, TakeFocus).
+    overrideWindowFlags(windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
+    windowHandle()->setFlags(windowFlags());
+    setFocusPolicy(Qt::StrongFocus);
+    SetReturnsActivation(false);
+    SetOnAnchorClick([this](TComponent*, const std::string& target) {
+        emit linkActivated(TextFromRenderer(target));
+    });
+    SetOnAnchorHover([this](TComponent*, const std::string& target) {
+        emit linkHovered(TextFromRenderer(target));
+    });
+}
+
+PopupWindow::~PopupWindow() = default;
+
+void PopupWindow::SetMarkup(const QString& markup) {
+    SetText(MarkupForRenderer(markup));
+    update();
+}
+
+void PopupWindow::SetTextFont(const QFont& font, const QColor& textColor) {
+    TFont value;
+    value.Name = MarkupForRenderer(font.family());
+    value.Size = PointSize(font);
+    value.Style.Bold = font.weight() >= QFont::DemiBold;
+    value.Style.Italic = font.italic();
+    value.Style.Underline = font.underline();
+    value.Style.StrikeOut = font.strikeOut();
+    value.Color = FromQColor(textColor);
+    SetFont(value);
+    update();
+}
+
+void PopupWindow::SetLinkColor(const QColor& color) {
+    SetAnchorColor(FromQColor(color));
+    update();
+}
+
+void PopupWindow::SetBackground(const QColor& color) {
+    SetColor(FromQColor(color));
+    update();
+}
+
+QString PopupWindow::PlainText() {
+    QString text = TextFromRenderer(Measure(TextRect().Width()).PlainText);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int PopupWindow::AnchorCount() {
+    return Measure(TextRect().Width()).AnchorCount;
+}
+
+void PopupWindow::TakeFocus() {
+    QWindow* active = QGuiApplication::focusWindow();
+    if (active && active != windowHandle()) previousFocus_ = active;
+    windowHandle()->requestActivate();
+    emit focusTaken();
+}
+
+void PopupWindow::FocusOnAnchor(int index) {
+    if (index == FocusAnchor()) return;
+    SetFocusAnchor(index);
+    update();
+}
+
+void PopupWindow::MoveFocusFrame(bool forward) {
+    const int count = AnchorCount();
+    if (count == 0) return;
+    const int current = FocusAnchor();
+    if (forward)
+        FocusOnAnchor(current < 0 ? 0 : (current + 1) % count);
+    else
+        FocusOnAnchor(current < 0 ? count - 1 : (current - 1 + count) % count);
+}
+
+void PopupWindow::ActivateFocusAnchor() {
+    if (FocusAnchor() < 0) return;
+    emit linkActivated(TextFromRenderer(FocusAnchorTarget()));
+}
+
+bool PopupWindow::focusNextPrevChild(bool next) {
+    MoveFocusFrame(next);
+    return true;
+}
+
+void PopupWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            emit escapePressed();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            ActivateFocusAnchor();
+            break;
+        default:
+            THTMLPopupWindow::keyPressEvent(event);
+    }
+}
+
+void PopupWindow::mousePressEvent(QMouseEvent* event) {
+    TakeFocus();
+    THTMLPopupWindow::mousePressEvent(event);
+}
+
+void PopupWindow::hideEvent(QHideEvent* event) {
+    THTMLPopupWindow::hideEvent(event);
+    if (previousFocus_ && QGuiApplication::focusWindow() == windowHandle())
+        previousFocus_->requestActivate();
+    previousFocus_.clear();
+}
+
+}  // namespace htmlpopup
