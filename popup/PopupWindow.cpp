@@ -34,6 +34,10 @@ PopupWindow::PopupWindow() : THTMLPopupWindow(nullptr) {
     // when asked (a click, TakeFocus).
     overrideWindowFlags(windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
     windowHandle()->setFlags(windowFlags());
+    // New flags give the native window the type of its flags again: it is a
+    // notification once more.
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification, false);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification, true);
     setFocusPolicy(Qt::StrongFocus);
     SetReturnsActivation(false);
     SetOnAnchorClick([this](TComponent*, const std::string& target) {
