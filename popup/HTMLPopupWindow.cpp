@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "AnchorOutline.h"
 #include "ErrorReporting.h"
 #include "FileIcons.h"
 #include "HTMLPictureCache.h"
@@ -149,27 +150,30 @@ RenderMarkupOutputs THTMLPopupWindow::Measure(int textWidth) {
     return outputs;
 }
 
-std::string THTMLPopupWindow::FocusAnchorTarget() {
-    if (focusAnchor_ < 0) return std::string();
-    RenderMarkupParams params = MarkupParams();
-    params.FocusAnchor = focusAnchor_;
-    params.HitTestOnly = false;
-    params.BlinkOn = true;
-    params.Hover = hover_;
-    RenderMarkupOutputs outputs;
-    RenderOnScratch(params, outputs);
-    return outputs.FocusAnchorTarget;
+AnchorOutline THTMLPopupWindow::OutlineAnchor(int index) {
+    AnchorOutline outline;
+    WithScratchCanvas([&](Canvas& canvas) {
+        outline = htmlpopup::OutlineAnchor(canvas, text_, MarkupParams(), index);
+    });
+    return outline;
 }
 
 bool THTMLPopupWindow::RenderOnScratch(const RenderMarkupParams& params,
                                        RenderMarkupOutputs& outputs) {
+    bool result = false;
+    WithScratchCanvas(
+        [&](Canvas& canvas) { result = RenderMarkup(canvas, text_, params, outputs); });
+    return result;
+}
+
+void THTMLPopupWindow::WithScratchCanvas(const std::function<void(Canvas&)>& use) {
     // What is drawn is thrown away: the layout only needs the window's fonts and
     // resolution.
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QtCanvas canvas(scratch);
     canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
     canvas.SetFont(font_);
-    return RenderMarkup(canvas, text_, params, outputs);
+    use(canvas);
 }
 
 void THTMLPopupWindow::TrackMouse(int x, int y) {

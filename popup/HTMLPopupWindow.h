@@ -29,6 +29,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@
 
 namespace htmlpopup {
 
+struct AnchorOutline;
 class Canvas;
 class THTMLPictureCache;
 class TImageList;
@@ -140,9 +142,9 @@ public:
     // and tells its measurements: the widest line, the total height, the plain
     // text and the number of anchors.
     RenderMarkupOutputs Measure(int textWidth);
-    // The target of the focus anchor, empty when there is none. The renderer
-    // notes it while it draws, so the text is drawn once on a scratch image.
-    std::string FocusAnchorTarget();
+    // Where anchor `index` (counted from 0) lies in client coordinates, what it
+    // reads and its target; the text is drawn once on a scratch image for it.
+    AnchorOutline OutlineAnchor(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -158,6 +160,7 @@ private:
     void ReturnActivation();
     // Renders on a scratch canvas with the window's fonts and resolution.
     bool RenderOnScratch(const RenderMarkupParams& params, RenderMarkupOutputs& outputs);
+    void WithScratchCanvas(const std::function<void(Canvas&)>& use);
     void ReportHover(const std::string& target);
 
     int borderSize_ = 0;

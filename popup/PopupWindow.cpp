@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "AnchorOutline.h"
+#include "PopupAccessible.h"
 #include "SystemColors.h"
 #include "Windows1252.h"
 
@@ -88,6 +90,22 @@ int PopupWindow::AnchorCount() {
     return Measure(TextRect().Width()).AnchorCount;
 }
 
+PopupWindow::Link PopupWindow::LinkAt(int index) {
+    const AnchorOutline outline = OutlineAnchor(index);
+    Link link;
+    link.target = TextFromRenderer(outline.Target);
+    link.text = TextFromRenderer(outline.Text).simplified();
+    if (link.text.isEmpty()) link.text = link.target;
+    for (const TRect& piece : outline.Pieces)
+        link.area += QRect(piece.Left, piece.Top, piece.Width(), piece.Height());
+    return link;
+}
+
+void PopupWindow::ActivateLink(int index) {
+    if (index < 0 || index >= AnchorCount()) return;
+    emit linkActivated(LinkAt(index).target);
+}
+
 void PopupWindow::TakeFocus() {
     QWindow* active = QGuiApplication::focusWindow();
     if (active && active != windowHandle()) previousFocus_ = active;
@@ -99,6 +117,7 @@ void PopupWindow::FocusOnAnchor(int index) {
     if (index == FocusAnchor()) return;
     SetFocusAnchor(index);
     update();
+    ReportLinkFocus(*this, index);
 }
 
 void PopupWindow::MoveFocusFrame(bool forward) {
@@ -109,11 +128,6 @@ void PopupWindow::MoveFocusFrame(bool forward) {
         FocusOnAnchor(current < 0 ? 0 : (current + 1) % count);
     else
         FocusOnAnchor(current < 0 ? count - 1 : (current - 1 + count) % count);
-}
-
-void PopupWindow::ActivateFocusAnchor() {
-    if (FocusAnchor() < 0) return;
-    emit linkActivated(TextFromRenderer(FocusAnchorTarget()));
 }
 
 bool PopupWindow::focusNextPrevChild(bool next) {
@@ -129,7 +143,7 @@ void PopupWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            ActivateFocusAnchor();
+            ActivateLink(FocusAnchor());
             break;
         default:
             THTMLPopupWindow::keyPressEvent(event);

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWindow>
 
@@ -40,6 +41,18 @@ public:
     QString PlainText();
     int AnchorCount();
 
+    // Anchor `index` (from 0) as a link: what it reads (its target when it shows
+    // no text), its target, and where it lies in the window, a rectangle for each
+    // line it is on (empty when there is no such anchor).
+    struct Link {
+        QString text;
+        QString target;
+        QRegion area;
+    };
+    Link LinkAt(int index);
+    // Anchor `index` was activated: linkActivated with its target.
+    void ActivateLink(int index);
+
     // Gives the window the keyboard focus, remembering the window that had it.
     void TakeFocus();
     // Puts the focus frame on anchor `index` (from 0; -1 none) and repaints.
@@ -62,7 +75,6 @@ protected:
 
 private:
     void MoveFocusFrame(bool forward);
-    void ActivateFocusAnchor();
 
     QPointer<QWindow> previousFocus_;
 };

@@ -1,0 +1,113 @@
+#include "AnchorOutline.h"
+
+namespace htmlpopup {
+
+namespace {
+
+struct DrawnRun {
+    std::string Text;
+    TRect Rect;
+};
+
+// Passes every call on to `inner` and notes the runs and the focus frames drawn.
+class NotingCanvas : public Canvas {
+public:
+    explicit NotingCanvas(Canvas& inner) : inner_(inner) {}
+
+    std::vector<DrawnRun> Runs;
+    std::vector<TRect> FocusFrames;
+
+    TFont Font() const override { return inner_.Font(); }
+    void SetFont(const TFont& font) override { inner_.SetFont(font); }
+    int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }
+    int TextWidth(const std::string& text) override { return inner_.TextWidth(text); }
+    void DrawRun(const std::string& text, const TRect& rect, unsigned flags) override {
+        Runs.push_back({text, rect});
+        inner_.DrawRun(text, rect, flags);
+    }
+    TSize MeasureRun(const std::string& text, unsigned flags) override {
+        return inner_.MeasureRun(text, flags);
+    }
+    void DrawPlainText(const std::string& text, const TRect& rect) override {
+        inner_.DrawPlainText(text, rect);
+    }
+    TColor BrushColor() const override { return inner_.BrushColor(); }
+    bool BrushClear() const override { return inner_.BrushClear(); }
+    void SetBrushColor(TColor color) override { inner_.SetBrushColor(color); }
+    void SetBrushClear() override { inner_.SetBrushClear(); }
+    TColor PenColor() const override { return inner_.PenColor(); }
+    void SetPenColor(TColor color) override { inner_.SetPenColor(color); }
+    int PenWidth() const override { return inner_.PenWidth(); }
+    void SetPenWidth(int width) override { inner_.SetPenWidth(width); }
+    void Rectangle(const TRect& rect) override { inner_.Rectangle(rect); }
+    void FillRect(const TRect& rect) override { inner_.FillRect(rect); }
+    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
+    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
+    void DrawFocusRect(const TRect& rect) override {
+        FocusFrames.push_back(rect);
+        inner_.DrawFocusRect(rect);
+    }
+    void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) override {
+        inner_.DrawBitmap(rect, bitmap, transparent);
+    }
+    void SetClipRect(const TRect& rect) override { inner_.SetClipRect(rect); }
+    void ClearClip() override { inner_.ClearClip(); }
+    int PixelsPerInchX() const override { return inner_.PixelsPerInchX(); }
+    int PixelsPerInchY() const override { return inner_.PixelsPerInchY(); }
+    void SelectTurnedFont(int angleDegrees) override { inner_.SelectTurnedFont(angleDegrees); }
+    void RestoreDeviceFont() override { inner_.RestoreDeviceFont(); }
+
+private:
+    Canvas& inner_;
+};
+
+// A frame reaches one pixel past the anchor's runs on its line on the right (and
+// on the left where the anchor starts): a run of the anchor starts inside it, the
+// run after the anchor where it ends.
+bool InsideFrame(const TRect& run, const TRect& frame) {
+    return frame.Left <= run.Left && run.Left < frame.Right - 1 && run.Top < frame.Bottom &&
+           frame.Top < run.Bottom;
+}
+
+bool InsideAnyFrame(const TRect& run, const std::vector<TRect>& frames) {
+    for (const TRect& frame : frames)
+        if (InsideFrame(run, frame)) return true;
+    return false;
+}
+
+void AppendRun(std::string& text, const DrawnRun& run, const DrawnRun* previous) {
+    const bool newLine = previous && previous->Rect.Top != run.Rect.Top;
+    if (newLine && !text.empty() && text.back() != ' ' && !run.Text.empty() &&
+        run.Text.front() != ' ')
+        text += ' ';
+    text += run.Text;
+}
+
+}  // namespace
+
+AnchorOutline OutlineAnchor(Canvas& canvas, const std::string& text, RenderMarkupParams params,
+                            int index) {
+    AnchorOutline outline;
+    if (index < 0) return outline;
+    params.FocusAnchor = index;
+    params.HitTestOnly = false;
+    params.MeasureOnly = false;
+    // A shadow is then drawn where its text is, and the two read as one.
+    params.ShadowOffset = 0;
+    NotingCanvas noting(canvas);
+    RenderMarkupOutputs outputs;
+    RenderMarkup(noting, text, params, outputs);
+
+    outline.Target = outputs.FocusAnchorTarget;
+    outline.Pieces = noting.FocusFrames;
+    const DrawnRun* previous = nullptr;
+    for (const DrawnRun& run : noting.Runs) {
+        if (previous && previous->Text == run.Text && previous->Rect == run.Rect) continue;
+        if (!InsideAnyFrame(run.Rect, outline.Pieces)) continue;
+        AppendRun(outline.Text, run, previous);
+        previous = &run;
+    }
+    return outline;
+}
+
+}  // namespace htmlpopup
