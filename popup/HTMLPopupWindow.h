@@ -13,11 +13,11 @@
 // after reporting the anchor under the pointer it hands the activation (back) to
 // its owner window.
 //
-// Beside those settings of the original hint window it has a few that its owner
-// may change (the popup component leaves them alone): the anchors' colour, an
-// anchor drawn with the keyboard's focus frame, a report of the anchor under the
-// mouse, whether a click hands the activation back, and a layout without drawing
-// that tells the text's measurements.
+// Beside those settings it has a few that its owner may change (the popup
+// component leaves them alone): the anchors' colour, an anchor drawn with the
+// keyboard's focus frame, a report of the anchor under the mouse, whether a click
+// hands the activation back; and it tells the text's measurements and where each
+// anchor lies without drawing on the screen.
 //
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture
