@@ -24,8 +24,6 @@ watch_window=$4
 
 work=$(mktemp -d)
 demo_pid=
-passed=0
-failed=0
 
 cleanup() {
     [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
@@ -33,29 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failed=$((failed + 1))
-    fi
-}
-
-now_ms() { date +%s%3N; }
-
-# Runs COMMAND every 50 ms until it succeeds or TIMEOUT seconds have passed.
-wait_until() {  # wait_until TIMEOUT COMMAND...
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-checks.sh"
 
 # The desktop's default handler, as the program finds it: first on PATH.
 install_opener() {

@@ -16,8 +16,6 @@ close_window=$3
 work=$(mktemp -d)
 example_pid=
 watcher_pid=
-passed=0
-failed=0
 
 cleanup() {
     [ -n "$example_pid" ] && kill "$example_pid" 2>/dev/null && wait "$example_pid" 2>/dev/null
@@ -26,29 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failed=$((failed + 1))
-    fi
-}
-
-now_ms() { date +%s%3N; }
-
-# Runs COMMAND every 50 ms until it succeeds or TIMEOUT seconds have passed.
-wait_until() {  # wait_until TIMEOUT COMMAND...
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-checks.sh"
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 is_gone() { ! window_named "$1" >/dev/null; }
