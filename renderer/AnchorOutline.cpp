@@ -16,6 +16,7 @@ public:
 
     std::vector<DrawnRun> Runs;
     std::vector<TRect> FocusFrames;
+    std::vector<TRect> Bitmaps;
 
     TFont Font() const override { return inner_.Font(); }
     void SetFont(const TFont& font) override { inner_.SetFont(font); }
@@ -48,6 +49,7 @@ public:
         inner_.DrawFocusRect(rect);
     }
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) override {
+        Bitmaps.push_back(rect);
         inner_.DrawBitmap(rect, bitmap, transparent);
     }
     void SetClipRect(const TRect& rect) override { inner_.SetClipRect(rect); }
@@ -73,6 +75,24 @@ bool InsideAnyFrame(const TRect& run, const std::vector<TRect>& frames) {
     for (const TRect& frame : frames)
         if (InsideFrame(run, frame)) return true;
     return false;
+}
+
+// The target of an anchor that holds images only: the renderer tells it for a
+// point on one of its images.
+std::string TargetOfImages(Canvas& canvas, const std::string& text, RenderMarkupParams params,
+                           const std::vector<TRect>& images, const std::vector<TRect>& frames) {
+    params.HitTestOnly = true;
+    for (const TRect& image : images) {
+        for (const TRect& frame : frames) {
+            if (image.Left < frame.Left || image.Right > frame.Right || !InsideFrame(image, frame))
+                continue;
+            params.X = image.Left + image.Width() / 2;
+            params.Y = image.Top + image.Height() / 2;
+            RenderMarkupOutputs outputs;
+            if (RenderMarkup(canvas, text, params, outputs)) return outputs.AnchorAtPoint;
+        }
+    }
+    return std::string();
 }
 
 void AppendRun(std::string& text, const DrawnRun& run, const DrawnRun* previous) {
@@ -107,6 +127,8 @@ AnchorOutline OutlineAnchor(Canvas& canvas, const std::string& text, RenderMarku
         AppendRun(outline.Text, run, previous);
         previous = &run;
     }
+    if (outline.Target.empty())
+        outline.Target = TargetOfImages(canvas, text, params, noting.Bitmaps, outline.Pieces);
     return outline;
 }
 

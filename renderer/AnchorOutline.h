@@ -16,8 +16,8 @@
 namespace htmlpopup {
 
 struct AnchorOutline {
-    // The anchor's target; empty when no text of it was drawn (an anchor around an
-    // image only, or one that is not in the text).
+    // The anchor's target (found with a hit test on its images when it holds no
+    // text); empty when the anchor is not in the text.
     std::string Target;
     // Its drawn text: the runs of a line joined, the lines by a space.
     std::string Text;

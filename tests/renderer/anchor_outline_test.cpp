@@ -1,9 +1,10 @@
 // Anchor outlines on the fixed-metrics canvas: the target, the drawn text and the
 // focus frames of one anchor, also across lines, around styled or shadowed runs,
-// and for anchors that are not in the text.
+// around images only, and for anchors that are not in the text.
 #include <gtest/gtest.h>
 
 #include "AnchorOutline.h"
+#include "FakeSources.h"
 #include "RenderTestSupport.h"
 
 namespace htmlpopup {
@@ -91,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnchorOutlineTest, ::testing::ValuesIn(kCases),
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+TEST(AnchorOutline, AnAnchorAroundImagesOnlyHasItsTargetAndNoText) {
+    // Images lower and higher than the text.
+    for (int height : {8, 30}) {
+        SCOPED_TRACE(height);
+        fakes::FakeImageList images(3, 16, height);
+        FixedMetricsCanvas canvas;
+        RenderMarkupParams params;
+        params.Rect = kWide;
+        params.Images = &images;
+        const std::string text =
+            "<A href=\"before\">ab</A> <A href=\"picture\"><IMG src=\"IDX:1\"></A> cd";
+        const AnchorOutline outline = OutlineAnchor(canvas, text, params, 1);
+        EXPECT_EQ(outline.Target, "picture");
+        EXPECT_EQ(outline.Text, "");
+        ASSERT_EQ(outline.Pieces.size(), 1u);
+        EXPECT_EQ(outline.Pieces[0].Left, 18);
+        EXPECT_EQ(outline.Pieces[0].Right, 36);
+    }
+}
 
 }  // namespace
 }  // namespace htmlpopup
