@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "PopupAccessible.h"
 #include "PopupBackground.h"
@@ -36,6 +37,13 @@ QWidget* ParentWidget(const QObject* popup) {
     for (QObject* parent = popup->parent(); parent; parent = parent->parent())
         if (auto* widget = qobject_cast<QWidget*>(parent)) return widget;
     return nullptr;
+}
+
+// The windows of popups deleted while the application object goes, or after it:
+// kept (and reachable, for leak checkers) until the process ends.
+std::vector<PopupWindow*>& WindowsKeptToTheEnd() {
+    static std::vector<PopupWindow*> windows;
+    return windows;
 }
 
 QScreen* ScreenAt(const QPoint& point) {
@@ -203,6 +211,8 @@ void Popup::Private::Show() {
 
 void Popup::Private::SlideTo(const QPoint& target) {
     slide.stop();
+    // A toast that closes up the stack while the application goes stays put.
+    if (QCoreApplication::closingDown()) return;
     if (window->pos() == target) return;
     slide.setStartValue(window->pos());
     slide.setEndValue(target);
@@ -262,6 +272,14 @@ Popup::Popup(QObject* parent) : QObject(parent), d(std::make_unique<Private>(thi
 Popup::~Popup() {
     d->LeaveToastStack();
     d->hideTimer.stop();
+    if (QCoreApplication::closingDown()) {
+        // The application object is going (a popup that is its child goes with
+        // it) or has gone: it has taken the window system down, and deleting a
+        // widget that has been painted would crash. The window is kept to the
+        // process's end.
+        WindowsKeptToTheEnd().push_back(d->window.release());
+        return;
+    }
     PopupWindow* window = d->window.get();
     window->removeEventFilter(this);
     disconnect(window, nullptr, this, nullptr);

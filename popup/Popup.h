@@ -19,7 +19,9 @@
 // they can press.
 //
 // Deleting the Popup (or its parent) deletes its window, also while its toast
-// slides and from inside a slot connected to its own signals.
+// slides and from inside a slot connected to its own signals. A Popup deleted
+// with the application object, or after it, leaves its window to the process's
+// end, as Qt cannot delete a widget then.
 #pragma once
 
 #include <QColor>
