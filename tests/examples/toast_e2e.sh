@@ -90,13 +90,16 @@ check "toast 1 is shown" wait_until 10 window_named 'Toast 1'
 check "toast 1 comes to rest at the bottom right of the work area" \
     expect_resting 'Toast 1' $((area_bottom - margin))
 toast1=$id
+t1_x=$x
 t1_y=$y
+# The mouse rests on toast 1 from here on until its link is clicked, which holds
+# its time-out however long the checks take.
+xdotool mousemove $((t1_x + 20)) $((t1_y + 9))
 check "it is unmanaged (override-redirect)" \
     bash -c "xwininfo -id $toast1 | grep -q 'Override Redirect State: yes'"
 check "it is typed as a notification" \
     bash -c "xprop -id $toast1 _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_NOTIFICATION"
 check "showing it left the focus alone" bash -c "[ \"\$(xdotool getwindowfocus)\" != $toast1 ]"
-t1_x=$x
 hex1=$(printf '0x%x' "$toast1")
 slide=$(awk -v id="$hex1" '$1 == "move" && $2 == id {print $4}' "$work/moves" | uniq)
 echo "toast 1 moved through y =" $slide
@@ -105,15 +108,16 @@ check "it started at the bottom of the work area" \
 check "it slid up through several places" \
     test "$(echo "$slide" | awk -v b="$area_bottom" -v t="$t1_y" '$1 < b && $1 > t' | wc -l)" -ge 3
 
-# A second toast stacks above the first.
-click_button
+# A second toast stacks above the first: the keyboard, still with the program's
+# window, presses the button.
+xdotool key space
 check "toast 2 is shown" wait_until 10 window_named 'Toast 2'
 check "toast 2 comes to rest above toast 1" expect_resting 'Toast 2' $((t1_y - spacing))
 toast2=$id
 
 # A click on toast 1's link reaches the program, which hides that toast; toast 2
 # moves down into its place.
-xdotool mousemove $((t1_x + 20)) $((t1_y + 9)) click 1
+xdotool click 1
 check "the link's target reaches the program" wait_until 10 printed 'link toast:1'
 check "toast 1 is hidden" wait_until 10 is_gone 'Toast 1'
 check "toast 2 moves down to the bottom" expect_resting 'Toast 2' $((area_bottom - margin))
@@ -140,10 +144,13 @@ check "the focus is back on the program's window" wait_until 10 window_named 'To
 "$close_window" "$button"
 check "the example ends when its window is closed" wait_until 20 \
     bash -c "! kill -0 $example_pid 2>/dev/null"
-wait "$example_pid"
-status=$?
-example_pid=
-check "with status 0" test "$status" -eq 0
+status=running
+if ! kill -0 "$example_pid" 2>/dev/null; then
+    wait "$example_pid"
+    status=$?
+    example_pid=
+fi
+check "with status 0" test "$status" = 0
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
