@@ -85,15 +85,18 @@ expect_resting() {  # expect_resting NAME BOTTOM -> sets id, x, y, w, h
 echo "work area $area_x,$area_y ${area_width}x$area_height; button at $bx,$by"
 
 # A toast appears at the bottom right and slides up from the work area's bottom.
+# The mouse then waits just inside the place where it comes to rest, so the toast
+# arrives under it and holds its time-out however slowly the checks below run (a
+# sanitized build on a busy machine may take seconds for them).
 click_button
+xdotool mousemove $((area_right - margin - 20)) $((area_bottom - margin - 9))
 check "toast 1 is shown" wait_until 10 window_named 'Toast 1'
 check "toast 1 comes to rest at the bottom right of the work area" \
     expect_resting 'Toast 1' $((area_bottom - margin))
 toast1=$id
 t1_x=$x
 t1_y=$y
-# The mouse rests on toast 1 from here on until its link is clicked, which holds
-# its time-out however long the checks take.
+# The mouse rests on toast 1, now on its link, until that is clicked.
 xdotool mousemove $((t1_x + 20)) $((t1_y + 9))
 check "it is unmanaged (override-redirect)" \
     bash -c "xwininfo -id $toast1 | grep -q 'Override Redirect State: yes'"
