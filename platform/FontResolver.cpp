@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Utf8Text.h"
 #include "Windows1252.h"
 
 namespace htmlpopup {
@@ -150,7 +151,8 @@ void ResolvedFont::ReadCellMetrics() {
     if (averageWidth > 0) averageCharWidth_ = std::max(1, qRound(averageWidth * scale));
 }
 
-QString ResolvedFont::Decode(const std::string& text) const {
+QString ResolvedFont::Decode(const std::string& text, TextEncoding encoding) const {
+    if (encoding == TextEncoding::Utf8) return Utf8ToUnicode(text);
     return symbol_ ? SymbolFontToUnicode(text) : Windows1252ToUnicode(text);
 }
 

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "PlacedGlyphs.h"
+#include "TextEncoding.h"
 #include "Types.h"
 
 namespace htmlpopup {
@@ -66,15 +67,16 @@ public:
     // The cell with the external leading: what a run measures and TextHeight gives.
     int LineHeight() const { return ascent_ + descent_ + externalLeading_; }
 
-    // The text as Unicode, by the code page of this face.
-    QString Decode(const std::string& text) const;
+    // The text as Unicode: UTF-8 as it is, Windows-1252 by the code page of
+    // this face.
+    QString Decode(const std::string& text, TextEncoding encoding) const;
 
     // Remembered widths of texts measured in this font, one table for each
     // measuring mode (a small number below kWidthModes that the caller derives
     // from its flags). Bounded: a table is emptied when it grows large. Texts of
     // one byte are kept apart and found without hashing: the layout asks for the
     // width of a space after nearly every word.
-    static constexpr int kWidthModes = 4;
+    static constexpr int kWidthModes = 8;
     std::optional<int> CachedWidth(int mode, const std::string& text) const;
     void StoreWidth(int mode, const std::string& text, int width) const;
 

@@ -35,10 +35,10 @@ TRect Bounded(const TRect& rect) {
     return TRect{Bounded(rect.Left), Bounded(rect.Top), Bounded(rect.Right), Bounded(rect.Bottom)};
 }
 
-// The bits of the text flags that change a run's width.
-int WidthMode(unsigned flags) {
+// The bits of the text flags that change a run's width, and the encoding.
+int WidthMode(unsigned flags, TextEncoding encoding) {
     return ((flags & TextFlag::NoPrefix) != 0 ? 1 : 0) |
-           ((flags & TextFlag::ExpandTabs) != 0 ? 2 : 0);
+           ((flags & TextFlag::ExpandTabs) != 0 ? 2 : 0) | (encoding == TextEncoding::Utf8 ? 4 : 0);
 }
 
 QRect ToQRect(const TRect& rect) {
@@ -108,10 +108,10 @@ int QtCanvas::TextWidth(const std::string& text) {
 
 int QtCanvas::CachedWidth(const std::string& text, unsigned flags) {
     const ResolvedFont& font = CurrentFont();
-    if (!widthCacheEnabled_) return RunLayout(text, flags, font).Width();
-    const int mode = WidthMode(flags);
+    if (!widthCacheEnabled_) return RunLayout(text, flags, font, encoding_).Width();
+    const int mode = WidthMode(flags, encoding_);
     if (std::optional<int> width = font.CachedWidth(mode, text)) return *width;
-    const int width = RunLayout(text, flags, font).Width();
+    const int width = RunLayout(text, flags, font, encoding_).Width();
     font.StoreWidth(mode, text, width);
     return width;
 }
@@ -130,9 +130,10 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned
     // Most runs are a word and its space: laid out as one piece of the width
     // already measured, without measuring the text again.
     std::optional<RunLayout> plain =
-        widthCacheEnabled_ ? RunLayout::Plain(text, flags, CachedWidth(text, flags), font)
-                           : std::nullopt;
-    RunLayout layout = plain ? std::move(*plain) : RunLayout(text, flags, font);
+        widthCacheEnabled_
+            ? RunLayout::Plain(text, flags, CachedWidth(text, flags), font, encoding_)
+            : std::nullopt;
+    RunLayout layout = plain ? std::move(*plain) : RunLayout(text, flags, font, encoding_);
     if ((flags & TextFlag::EndEllipsis) != 0) layout.EndEllipsis(rect.Width());
     const int top = (flags & TextFlag::Bottom) != 0 ? rect.Bottom - font.CellHeight() : rect.Top;
     const QRect clip = ToQRect(rect);
@@ -141,7 +142,7 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned
 
 void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
     const ResolvedFont& font = CurrentFont();
-    RunLayout layout(text, TextFlag::NoPrefix, font);
+    RunLayout layout(text, TextFlag::NoPrefix, font, encoding_);
     DrawLayout(layout, QPoint(Bounded(rect.Left), Bounded(rect.Top)), nullptr);
 }
 

@@ -3,7 +3,9 @@
 // state model (current font, solid or clear brush, pen, pen position) and draws
 // text runs the way the platform's single-line DrawTextEx does with the
 // renderer's flags, so that a layout made for that desktop fits here too. Texts
-// arrive as Windows-1252 bytes and are converted when drawn and measured.
+// arrive as Windows-1252 bytes or as UTF-8 (Encoding) and are converted when
+// drawn and measured; characters the chosen face lacks (another script, emoji)
+// are drawn and measured in Qt's fallback fonts.
 #pragma once
 
 #include <QPainter>
@@ -35,6 +37,8 @@ public:
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
+    TextEncoding Encoding() const override { return encoding_; }
+    void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
     TFont Font() const override { return font_; }
     void SetFont(const TFont& font) override;
     int TextHeight(const std::string& text) override;
@@ -102,6 +106,7 @@ private:
     bool hadClip_ = false;
     QRegion baseClip_;
 
+    TextEncoding encoding_ = TextEncoding::Windows1252;
     TFont font_;
     std::shared_ptr<const ResolvedFont> resolved_;
     TColor brushColor_ = clWhite;

@@ -12,18 +12,22 @@ const QString kEllipsis = QStringLiteral("...");
 
 }  // namespace
 
-RunLayout::RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font)
+RunLayout::RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font,
+                     TextEncoding encoding)
     : font_(font) {
     if (RunText::IsPlain(text, flags)) {  // most runs: one piece, all of the text
-        if (!text.empty()) Place(font.Decode(text), false);
+        if (!text.empty()) Place(font.Decode(text, encoding), false);
         return;
     }
-    const RunText run(text, flags, font.AverageCharWidth(), [&font](const std::string& part) {
-        return font.Metrics().horizontalAdvance(font.Decode(part));
-    });
+    const RunText run(
+        text, flags, font.AverageCharWidth(),
+        [&font, encoding](const std::string& part) {
+            return font.Metrics().horizontalAdvance(font.Decode(part, encoding));
+        },
+        encoding);
     for (const RunText::Piece& piece : run.Pieces()) {
         if (piece.TabStop) continue;
-        const QString shown = font.Decode(piece.Text);
+        const QString shown = font.Decode(piece.Text, encoding);
         inkRight_ = std::max(inkRight_, piece.X + font.InkRight(shown));
         pieces_.push_back(RunPiece{shown, piece.X, piece.Width, piece.Underlined});
     }
@@ -31,10 +35,10 @@ RunLayout::RunLayout(const std::string& text, unsigned flags, const ResolvedFont
 }
 
 std::optional<RunLayout> RunLayout::Plain(const std::string& text, unsigned flags, int width,
-                                          const ResolvedFont& font) {
+                                          const ResolvedFont& font, TextEncoding encoding) {
     if (text.empty() || !RunText::IsPlain(text, flags)) return std::nullopt;
     RunLayout layout(font);
-    layout.pieces_.push_back(RunPiece{font.Decode(text), 0, width, false});
+    layout.pieces_.push_back(RunPiece{font.Decode(text, encoding), 0, width, false});
     layout.width_ = width;
     return layout;
 }

@@ -26,16 +26,17 @@ struct RunPiece {
 
 class RunLayout {
 public:
-    // Lays out `text` (Windows-1252 bytes, decoded by the font's code page) by
-    // the TextFlag bits in `flags`, tab stops counting in the font's average
-    // character width.
-    RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font);
+    // Lays out `text` (UTF-8, or Windows-1252 bytes decoded by the font's code
+    // page) by the TextFlag bits in `flags`, tab stops counting in the font's
+    // average character width.
+    RunLayout(const std::string& text, unsigned flags, const ResolvedFont& font,
+              TextEncoding encoding);
 
     // The layout of a text with nothing to resolve (RunText::IsPlain) whose
     // width is known: one piece, as the constructor would lay it out, without
     // measuring again. Null when the text does not qualify.
     static std::optional<RunLayout> Plain(const std::string& text, unsigned flags, int width,
-                                          const ResolvedFont& font);
+                                          const ResolvedFont& font, TextEncoding encoding);
 
     const std::vector<RunPiece>& Pieces() const { return pieces_; }
     int Width() const { return std::max(width_, inkRight_); }

@@ -18,6 +18,8 @@ public:
     std::vector<TRect> FocusFrames;
     std::vector<TRect> Bitmaps;
 
+    TextEncoding Encoding() const override { return inner_.Encoding(); }
+    void SetEncoding(TextEncoding encoding) override { inner_.SetEncoding(encoding); }
     TFont Font() const override { return inner_.Font(); }
     void SetFont(const TFont& font) override { inner_.SetFont(font); }
     int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }

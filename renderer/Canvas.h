@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "TextEncoding.h"
 #include "Types.h"
 
 namespace htmlpopup {
@@ -30,7 +31,12 @@ class Canvas {
 public:
     virtual ~Canvas() = default;
 
-    // Font. Texts are Windows-1252 bytes throughout.
+    // How the texts given to the canvas are encoded: Windows-1252 bytes unless
+    // set otherwise. RenderMarkup sets its mode for the call and puts this back.
+    virtual TextEncoding Encoding() const = 0;
+    virtual void SetEncoding(TextEncoding encoding) = 0;
+
+    // Font.
     virtual TFont Font() const = 0;
     virtual void SetFont(const TFont& font) = 0;
     virtual int TextHeight(const std::string& text) = 0;

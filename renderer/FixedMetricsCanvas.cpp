@@ -30,28 +30,31 @@ int FixedMetricsCanvas::CharWidth(const TFont& font) {
     return (PixelHeight(font) + 1) / 2;
 }
 
-int FixedMetricsCanvas::WidthOfBytes(size_t count) const {
+int FixedMetricsCanvas::WidthOf(const std::string& text) const {
+    const size_t count = CountCharacters(text, encoding_);
     return ClampMul(ClampToInt(static_cast<long long>(std::min<size_t>(count, INT_MAX))),
                     CharWidth(font_));
 }
 
 RunText FixedMetricsCanvas::LayOutRun(const std::string& text, unsigned flags) const {
-    return RunText(text, flags, CharWidth(font_),
-                   [this](const std::string& part) { return WidthOfBytes(part.size()); });
+    return RunText(
+        text, flags, CharWidth(font_), [this](const std::string& part) { return WidthOf(part); },
+        encoding_);
 }
 
 size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width,
                                           unsigned flags) const {
-    // The longest front of the run that leaves room for "..." after it.
+    // The longest front of the run, in whole characters, that leaves room for
+    // "..." after it.
     const int charWidth = CharWidth(font_);
     const bool tabs = (flags & TextFlag::ExpandTabs) != 0;
     int used = 0;
     size_t keep = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t i = 0; i < shown.size(); i += CharacterLength(shown, i, encoding_)) {
         used = (shown[i] == '\t' && tabs) ? RunText::NextTabStop(used, charWidth)
                                           : ClampAdd(used, charWidth);
         if (static_cast<long long>(used) + 3 * charWidth > width) break;
-        keep = i + 1;
+        keep = i + CharacterLength(shown, i, encoding_);
     }
     return keep;
 }
@@ -66,7 +69,7 @@ int FixedMetricsCanvas::TextHeight(const std::string& /*text*/) {
 }
 
 int FixedMetricsCanvas::TextWidth(const std::string& text) {
-    return WidthOfBytes(text.size());
+    return WidthOf(text);
 }
 
 TSize FixedMetricsCanvas::MeasureRun(const std::string& text, unsigned flags) {

@@ -9,7 +9,9 @@
 // the text height of any string, and the height of a measured run, is h + 2; every
 // shown character is (h + 1) / 2 pixels wide, whatever the style, and so is the
 // average character width that tab stops count in. Runs follow the rules of
-// RunText ("&" prefixes, tab stops); TextWidth counts every byte.
+// RunText ("&" prefixes, tab stops); TextWidth counts every character. A
+// character is a byte in Windows-1252 and a code point in UTF-8 (an invalid
+// byte counting as one U+FFFD), whatever its script.
 #pragma once
 
 #include <climits>
@@ -75,6 +77,8 @@ public:
     static int CharWidth(const TFont& font);
 
     // Canvas.
+    TextEncoding Encoding() const override { return encoding_; }
+    void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
     TFont Font() const override { return font_; }
     void SetFont(const TFont& font) override;
     int TextHeight(const std::string& text) override;
@@ -112,13 +116,14 @@ public:
 
 private:
     Record Make(Op kind, const TRect& rect) const;
-    // The width of that many characters in the current font.
-    int WidthOfBytes(size_t count) const;
+    // The width of the characters of `text` in the current font.
+    int WidthOf(const std::string& text) const;
     RunText LayOutRun(const std::string& text, unsigned flags) const;
     // How many shown characters stay in front of the "..." of a cut run.
     size_t EllipsisPrefix(const std::string& shown, int width, unsigned flags) const;
 
     int pixelsPerInch_;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
     TFont font_;
     bool turned_ = false;
     int turnAngle_ = 0;

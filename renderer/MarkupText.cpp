@@ -1,5 +1,7 @@
 #include "MarkupText.h"
 
+#include <string_view>
+
 namespace htmlpopup {
 
 namespace {
@@ -17,6 +19,25 @@ size_t MarkupText::NextOf(char c, size_t& cache) {
 size_t MarkupText::Find(char c) const {
     const size_t found = text_.find(c, start_);
     return found == std::string::npos ? std::string::npos : found - start_;
+}
+
+size_t MarkupText::NextBreak(const LineBreakSource& breaks) {
+    if (!breaksFound_ || start_ >= breaksEnd_) {
+        // A new stretch: from here to the next "<".
+        const size_t tag = NextTagStart();
+        breaksEnd_ = tag == std::string::npos ? text_.size() : start_ + tag;
+        breaksFound_ = true;
+        breaks_.clear();
+        nextBreak_ = 0;
+        if (breaksEnd_ > start_) {
+            const std::string_view stretch(text_.data() + start_, breaksEnd_ - start_);
+            for (size_t at : breaks.BreakOpportunities(stretch))
+                if (at > 0 && at < stretch.size() && stretch[at - 1] != ' ')
+                    breaks_.push_back(start_ + at);
+        }
+    }
+    while (nextBreak_ < breaks_.size() && breaks_[nextBreak_] <= start_) ++nextBreak_;
+    return nextBreak_ < breaks_.size() ? breaks_[nextBreak_] - start_ : std::string::npos;
 }
 
 }  // namespace htmlpopup

@@ -2,10 +2,14 @@
 // off its front again and again, so it keeps an offset into the text instead of
 // erasing (which would copy the rest each time), and it remembers where the next
 // "<" and the next space lie so that finding a chunk does not rescan the rest of a
-// long text for every word.
+// long text for every word. Line breaks beyond spaces are asked for once for each
+// stretch of text between tags.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "LineBreakSource.h"
 
 namespace htmlpopup {
 
@@ -27,6 +31,10 @@ public:
     size_t NextTagStart() { return NextOf('<', tagCache_); }
     size_t NextSpace() { return NextOf(' ', spaceCache_); }
     size_t Find(char c) const;
+    // Index, in what is left, of the next place before the next "<" where
+    // `breaks` lets a line break and that does not follow a space; npos when
+    // there is none.
+    size_t NextBreak(const LineBreakSource& breaks);
 
     void Skip(size_t count) { start_ = count >= Size() ? text_.size() : start_ + count; }
     void Clear() { start_ = text_.size(); }
@@ -38,6 +46,12 @@ private:
     size_t start_ = 0;
     size_t tagCache_ = std::string::npos - 1;  // absolute; npos - 1: not searched yet
     size_t spaceCache_ = std::string::npos - 1;
+    // The breaks of the stretch that ends at breaksEnd_ (absolute, increasing),
+    // and the first of them not yet passed.
+    std::vector<size_t> breaks_;
+    size_t nextBreak_ = 0;
+    size_t breaksEnd_ = 0;
+    bool breaksFound_ = false;
 };
 
 }  // namespace htmlpopup

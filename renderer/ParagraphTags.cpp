@@ -36,11 +36,14 @@ void StartParagraphBackground(RenderContext& context, const std::string& value) 
                            context.Params.Rect.Right, context.TextBottom});
 }
 
+// The bullet of odd list levels is the "Symbol" font's byte 0xB7, which shows
+// U+2022; a UTF-8 text names that character itself.
 void DrawBullet(RenderContext& context) {
     Canvas& canvas = context.Target;
     const std::string name = canvas.Font().Name;
     SetFontName(canvas, "Symbol");
-    canvas.DrawPlainText(context.ListDepth % 2 != 0 ? "\xB7" : "o", context.RunRect);
+    const char* dot = context.Utf8() ? "\u2022" : "\xB7";
+    canvas.DrawPlainText(context.ListDepth % 2 != 0 ? dot : "o", context.RunRect);
     SetFontName(canvas, name);
 }
 

@@ -28,9 +28,10 @@ struct RenderContext {
     TFont BaseFont;                   // the canvas font on entry; closing tags go back to it
     TColor EntryBrushColor = clNone;  // the canvas brush colour on entry
     bool EntryBrushClear = false;     // whether that brush was clear
-    unsigned TextFlags = 0;           // run drawing and measuring flags (TextFlag)
-    TFont MeasuringFont;              // running font of the measuring passes
-    TFont PositionedFont;             // running font of the positioned passes
+    TextEncoding EntryEncoding = TextEncoding::Windows1252;  // the canvas's, on entry
+    unsigned TextFlags = 0;  // run drawing and measuring flags (TextFlag)
+    TFont MeasuringFont;     // running font of the measuring passes
+    TFont PositionedFont;    // running font of the positioned passes
 
     // --- Tag state, carried from line to line ------------------------------------
     bool Subscript = false;  // cleared at the start of every line
@@ -82,6 +83,11 @@ struct RenderContext {
     std::string LineTextSoFar;  // the run texts of this pass, in order
 
     bool Drawing() const { return !MeasuringOnly; }
+    bool Utf8() const { return Params.Encoding == TextEncoding::Utf8; }
+    // The line breaks beyond spaces that the pass cuts chunks at; null: none.
+    const LineBreakSource* LineBreaks() const {
+        return Utf8() && Params.WordWrap ? Params.LineBreaks : nullptr;
+    }
 };
 
 }  // namespace htmlpopup

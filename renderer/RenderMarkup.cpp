@@ -26,6 +26,7 @@ public:
         if (context_.EntryBrushClear) canvas.SetBrushClear();
         RestoreDeviceFont(canvas, context_.TurnedFontInUse);
         canvas.SetFont(context_.BaseFont);
+        canvas.SetEncoding(context_.EntryEncoding);
     }
     CanvasRestorer(const CanvasRestorer&) = delete;
     CanvasRestorer& operator=(const CanvasRestorer&) = delete;
@@ -42,7 +43,9 @@ void StartRendering(RenderContext& context) {
     context.EntryBrushColor = canvas.BrushColor();
     context.EntryBrushClear = canvas.BrushClear();
     context.SavedHighlightText = context.BaseFont.Color;
+    context.EntryEncoding = canvas.Encoding();
     canvas.SetBrushColor(clNone);
+    canvas.SetEncoding(context.Params.Encoding);
 
     RenderMarkupOutputs& outputs = context.Outputs;
     outputs.MaxLineWidth = 0;
@@ -56,8 +59,8 @@ void StartRendering(RenderContext& context) {
     context.TextFlags = kRunFlags | (context.Params.WordWrap ? 0u : TextFlag::EndEllipsis);
 }
 
-std::string PrepareText(const std::string& text) {
-    std::string prepared = ReplaceCharacterReferences(text);
+std::string PrepareText(const std::string& text, TextEncoding encoding) {
+    std::string prepared = ReplaceCharacterReferences(text, encoding);
     prepared = UnwrapHashTag(prepared);
     return FlattenLineBreaks(prepared, true);
 }
@@ -175,7 +178,7 @@ bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupPar
     RenderContext context(canvas, params, outputs);
     StartRendering(context);
     CanvasRestorer restorer(context);
-    MarkupText markup(PrepareText(text));
+    MarkupText markup(PrepareText(text, params.Encoding));
     LayOutLines(context, markup);
     if (outputs.TotalHeight == 0) outputs.TotalHeight = canvas.TextHeight("gh");
     return context.Result;

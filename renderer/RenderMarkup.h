@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "LineBreakSource.h"
 #include "MarkupSources.h"
 #include "Types.h"
 
@@ -34,6 +35,12 @@ struct RenderMarkupParams {
     MarkupPictureCache* PictureCache = nullptr;
     const MarkupPictureContainer* PictureContainer = nullptr;
     const FileIconSource* FileIcons = nullptr;  // "SSYS:"/"LSYS:" icons; none: no icons
+    // The encoding of the text and of every text given back (run texts,
+    // PlainText, anchor targets). In UTF-8 numeric references work too.
+    TextEncoding Encoding = TextEncoding::Windows1252;
+    // In UTF-8 with words wrapping, lines also break where these rules allow
+    // it (writing without spaces); none: at spaces only.
+    const LineBreakSource* LineBreaks = nullptr;
 };
 
 struct RenderMarkupOutputs {

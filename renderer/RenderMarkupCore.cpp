@@ -36,13 +36,17 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
 }
 
 // The length of the next chunk: the text before the next "<", or (when words
-// wrap) up to and including the next space when that comes first, or all.
+// wrap) up to and including the next space when that comes first, or all. In
+// UTF-8 a chunk also ends where the line-breaking rules let a line break.
 size_t NextChunkLength(const RenderContext& context, MarkupText& markup) {
     const size_t tag = markup.NextTagStart();
+    if (tag == 0) return 0;
     const size_t space = context.Params.WordWrap ? markup.NextSpace() : std::string::npos;
-    if (tag != std::string::npos && (space == std::string::npos || space > tag)) return tag;
-    if (space != std::string::npos) return space + 1;
-    return markup.Size();
+    size_t length = std::min(tag, markup.Size());
+    if (space != std::string::npos && space < length) length = space + 1;
+    if (const LineBreakSource* breaks = context.LineBreaks())
+        length = std::min(length, markup.NextBreak(*breaks));
+    return length;
 }
 
 void EndPass(RenderContext& context) {

@@ -9,15 +9,10 @@ namespace {
 
 constexpr int kTabStopChars = 8;
 
-// How many bytes the character at `at` takes: one in Windows-1252.
-size_t CharacterLength(const std::string& /*text*/, size_t /*at*/) {
-    return 1;
-}
-
 }  // namespace
 
 RunText::RunText(const std::string& text, unsigned flags, int averageCharWidth,
-                 const MeasureText& measure) {
+                 const MeasureText& measure, TextEncoding encoding) {
     const bool prefixes = (flags & TextFlag::NoPrefix) == 0;
     const bool tabs = (flags & TextFlag::ExpandTabs) != 0 && averageCharWidth > 0;
     std::string span;  // text not yet placed
@@ -34,7 +29,7 @@ RunText::RunText(const std::string& text, unsigned flags, int averageCharWidth,
             ++i;
             if (tabs && text[i] == '\t') continue;  // a tab stays a tab stop
             AddText(span, false, measure);
-            std::string underlined = text.substr(i, CharacterLength(text, i));
+            std::string underlined = text.substr(i, CharacterLength(text, i, encoding));
             i += underlined.size();
             AddText(underlined, true, measure);
         } else if (tabs && c == '\t') {

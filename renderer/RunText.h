@@ -8,14 +8,16 @@
 // places them with the canvas's own width of a text; the canvases measure and
 // draw those pieces and nothing else of the rules.
 //
-// Texts are bytes, one byte a character (Windows-1252). The one place that says
-// how long a character is is CharacterLength in RunText.cpp: a text mode that
-// counts code points gives the length of one there.
+// Texts are bytes in a TextEncoding: one byte a character in Windows-1252, one
+// code point in UTF-8 (so the character a single "&" underlines is a whole
+// UTF-8 sequence). "&" and tab are ASCII and never occur inside a sequence.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "TextEncoding.h"
 
 namespace htmlpopup {
 
@@ -33,12 +35,12 @@ public:
     // The width of a text of the canvas's font, as it draws it.
     using MeasureText = std::function<int(const std::string& text)>;
 
-    // Splits `text` by the TextFlag bits of `flags` and places the pieces one
-    // after the other, each as wide as `measure` says, a tab stop up to the next
-    // multiple of eight `averageCharWidth` (while that is above 0; a tab is text
-    // otherwise). Widths stop at the largest int.
+    // Splits `text` (in `encoding`) by the TextFlag bits of `flags` and places
+    // the pieces one after the other, each as wide as `measure` says, a tab stop
+    // up to the next multiple of eight `averageCharWidth` (while that is above 0;
+    // a tab is text otherwise). Widths stop at the largest int.
     RunText(const std::string& text, unsigned flags, int averageCharWidth,
-            const MeasureText& measure);
+            const MeasureText& measure, TextEncoding encoding = TextEncoding::Windows1252);
 
     const std::vector<Piece>& Pieces() const { return pieces_; }
     int Width() const { return width_; }

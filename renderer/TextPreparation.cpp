@@ -7,14 +7,15 @@ namespace htmlpopup {
 namespace {
 
 struct Reference {
-    const char* Name;  // lower case
-    const char* Text;  // what it becomes
+    const char* Name;      // lower case
+    const char* Text;      // what it becomes in Windows-1252
+    const char* Utf8Text;  // and in UTF-8
 };
 
 constexpr Reference kEntryReferences[] = {
-    {"&amp;", "&&"},      {"&quot;", "\""},    {"&sect;", "\xA7"},
-    {"&permil;", "\x89"}, {"&reg;", "\xAE"},   {"&copy;", "\xA9"},
-    {"&para;", "\xB6"},   {"&trade;", "\x99"}, {"&euro;", "\x80"},
+    {"&amp;", "&&", "&&"},          {"&quot;", "\"", "\""},        {"&sect;", "\xA7", "\u00A7"},
+    {"&permil;", "\x89", "\u2030"}, {"&reg;", "\xAE", "\u00AE"},   {"&copy;", "\xA9", "\u00A9"},
+    {"&para;", "\xB6", "\u00B6"},   {"&trade;", "\x99", "\u2122"}, {"&euro;", "\x80", "\u20AC"},
 };
 
 char LowerAscii(char c) {
@@ -55,6 +56,61 @@ std::string ReplaceUpToLastExact(const std::string& text, const char* name, char
     return out;
 }
 
+int DigitValue(char c, int base) {
+    int value = 16;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// Reads a numeric reference at `at` (text[at] is "&"): its code point, U+FFFD
+// for a number that is no character, and in `length` the bytes it takes.
+// False when no reference starts there.
+bool ReadNumericReference(const std::string& text, size_t at, char32_t& codePoint, size_t& length) {
+    size_t i = at + 1;
+    if (i >= text.size() || text[i] != '#') return false;
+    ++i;
+    int base = 10;
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
+    const size_t digits = i;
+    char32_t value = 0;
+    for (int digit = 0; i < text.size() && (digit = DigitValue(text[i], base)) >= 0; ++i) {
+        // Past U+10FFFF the number is no character however it goes on.
+        value = value > 0x10FFFF ? value : value * base + static_cast<char32_t>(digit);
+    }
+    if (i == digits || i >= text.size() || text[i] != ';') return false;
+    const bool character = value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    codePoint = character ? value : kReplacementCharacter;
+    length = i + 1 - at;
+    return true;
+}
+
+std::string ReplaceNumericReferences(const std::string& run) {
+    std::string out;
+    out.reserve(run.size());
+    size_t i = 0;
+    while (i < run.size()) {
+        const size_t amp = run.find('&', i);
+        out.append(run, i, amp == std::string::npos ? std::string::npos : amp - i);
+        if (amp == std::string::npos) break;
+        char32_t codePoint = 0;
+        size_t length = 1;
+        if (ReadNumericReference(run, amp, codePoint, length)) {
+            // An ampersand shows as one only when doubled, as "&amp;" gives it.
+            if (codePoint == '&') out += '&';
+            AppendUtf8(out, codePoint);
+        } else {
+            out += '&';
+        }
+        i = amp + length;
+    }
+    return out;
+}
+
 }  // namespace
 
 // Sweeping the table until nothing changes gives one result whatever order the
@@ -62,7 +118,7 @@ std::string ReplaceUpToLastExact(const std::string& text, const char* name, char
 // occurrences never overlap, and a replacement can only start a new reference at
 // the second "&" of "&&". One pass from the left that reads that "&" again with
 // what follows it therefore reaches the same text in linear time.
-std::string ReplaceCharacterReferences(std::string text) {
+std::string ReplaceCharacterReferences(std::string text, TextEncoding encoding) {
     if (text.find('&') == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
@@ -86,7 +142,7 @@ std::string ReplaceCharacterReferences(std::string text) {
             i += std::strlen(reference->Name) - 1;
             text[i] = '&';
         } else {
-            out += reference->Text;
+            out += encoding == TextEncoding::Utf8 ? reference->Utf8Text : reference->Text;
             i += std::strlen(reference->Name);
         }
     }
@@ -117,11 +173,12 @@ std::string FlattenLineBreaks(const std::string& text, bool breakTags) {
     return out;
 }
 
-std::string ReplaceRunReferences(std::string run) {
+std::string ReplaceRunReferences(std::string run, TextEncoding encoding) {
     if (run.find('&') == std::string::npos) return run;
     run = ReplaceUpToLastExact(run, "&nbsp;", ' ');
     run = ReplaceUpToLastExact(run, "&lt;", '<');
-    return ReplaceUpToLastExact(run, "&gt;", '>');
+    run = ReplaceUpToLastExact(run, "&gt;", '>');
+    return encoding == TextEncoding::Utf8 ? ReplaceNumericReferences(run) : run;
 }
 
 }  // namespace htmlpopup

@@ -1,9 +1,13 @@
 // What is done to a text before its lines are laid out, and to each text run before
 // it is measured: character references become the characters they stand for, the
 // first "<#" marker loses its angle brackets, and line ends become line break tags.
+// A reference gives its character in the text's encoding; numeric references
+// ("&#8364;", "&#x20AC;") exist in UTF-8 texts only.
 #pragma once
 
 #include <string>
+
+#include "TextEncoding.h"
 
 namespace htmlpopup {
 
@@ -11,7 +15,8 @@ namespace htmlpopup {
 // "&permil;", "&reg;", "&copy;", "&para;", "&trade;", "&euro;"), in any letter
 // case, until none is left, also those that a replacement brings about
 // ('&amp;amp;' gives three ampersands).
-std::string ReplaceCharacterReferences(std::string text);
+std::string ReplaceCharacterReferences(std::string text,
+                                       TextEncoding encoding = TextEncoding::Windows1252);
 
 // 'a<#b>c' gives 'a#bc': the first "<#" loses its "<" and the first ">" after it.
 std::string UnwrapHashTag(const std::string& text);
@@ -22,7 +27,12 @@ std::string FlattenLineBreaks(const std::string& text, bool breakTags);
 
 // The references of a text run: "&nbsp;" as a space, "&lt;" and "&gt;" as the
 // angle brackets. Each is replaced while its lower-case form is in the run, always
-// at its first occurrence in any letter case.
-std::string ReplaceRunReferences(std::string run);
+// at its first occurrence in any letter case. In UTF-8 the numeric references
+// follow, in one sweep from the left that does not read its own output again:
+// "&#NNNN;" (decimal) and "&#xHHHH;" (hexadecimal, "x" and the digits in either
+// case) give that code point, "&#38;" the "&&" that shows one "&", and a number
+// that is no character (0, a surrogate, past U+10FFFF) gives U+FFFD.
+std::string ReplaceRunReferences(std::string run,
+                                 TextEncoding encoding = TextEncoding::Windows1252);
 
 }  // namespace htmlpopup

@@ -60,18 +60,33 @@ void DrawRun(RenderContext& context, const std::string& run) {
     rect = TRect{right, context.LineRect.Top, context.LineRect.Right, context.TextBottom};
 }
 
-bool RunFits(const RenderContext& context, int width) {
+// Whether the line-breaking rules let the line break between the text so far
+// and `run`, as they do after an ideograph, judged by the last character before.
+bool BreaksBefore(const RenderContext& context, const std::string& run) {
+    const LineBreakSource* breaks = context.LineBreaks();
+    if (breaks == nullptr || run.empty()) return false;
+    const std::string& soFar = context.LineTextSoFar;
+    const size_t last = LastCharacterStart(soFar, TextEncoding::Utf8);
+    const std::string pair = soFar.substr(last) + run;
+    for (size_t at : breaks->BreakOpportunities(pair))
+        if (at == soFar.size() - last) return true;
+    return false;
+}
+
+bool RunFits(const RenderContext& context, const std::string& run, int width) {
     const int available = context.LineRect.Width();
     if (context.LineWidth < available || width >= available) return true;
     // A word that tags split goes on where it is: a word is never broken there.
+    // Where the line-breaking rules allow a break (between ideographs) there is
+    // no word to go on with.
     const std::string& soFar = context.LineTextSoFar;
-    return !soFar.empty() && soFar.back() != ' ';
+    return !soFar.empty() && soFar.back() != ' ' && !BreaksBefore(context, run);
 }
 
 }  // namespace
 
 void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
-    const std::string run = ReplaceRunReferences(markup.Front(length));
+    const std::string run = ReplaceRunReferences(markup.Front(length), context.Params.Encoding);
     RaiseLineMetrics(context, run);
     context.Outputs.PlainText += run;
     if (context.Hidden) {
@@ -87,7 +102,7 @@ void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
         DrawRun(context, run);
     }
 
-    const bool fits = RunFits(context, width);
+    const bool fits = RunFits(context, run, width);
     context.LineTextSoFar += run;
     if (fits || !context.Params.WordWrap) {
         TakeChunk(context, markup, length);

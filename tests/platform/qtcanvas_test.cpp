@@ -152,7 +152,7 @@ TEST_F(QtCanvasTest, TabsExpandToEightAverageCharacterWidthsFromTheRunStart) {
 TEST_F(QtCanvasTest, EndEllipsisCutsTheRunToFitWithThreeDots) {
     EnsureQtApplication();
     const auto font = FontResolver::Resolve(MakeFont(clBlack), 96);
-    RunLayout layout("A rather long run of words", kRunFlags, *font);
+    RunLayout layout("A rather long run of words", kRunFlags, *font, TextEncoding::Windows1252);
     const int full = layout.Width();
     layout.EndEllipsis(full / 2);
     ASSERT_FALSE(layout.Pieces().empty());
@@ -160,7 +160,7 @@ TEST_F(QtCanvasTest, EndEllipsisCutsTheRunToFitWithThreeDots) {
     EXPECT_LE(layout.Width(), full / 2);
     EXPECT_GT(layout.Width(), full / 2 - font->Metrics().horizontalAdvance(QStringLiteral("W...")));
 
-    RunLayout fits("short", kRunFlags, *font);
+    RunLayout fits("short", kRunFlags, *font, TextEncoding::Windows1252);
     const int width = fits.Width();
     fits.EndEllipsis(width);
     EXPECT_EQ(fits.Width(), width);

@@ -37,6 +37,11 @@ void TracingCanvas::TraceText(const std::string& text, const TRect& rect) {
          ",\"brush\":" + BrushJson() + "}");
 }
 
+void TracingCanvas::SetEncoding(TextEncoding encoding) {
+    inner_.SetEncoding(encoding);
+    if (mirror_ != nullptr) mirror_->SetEncoding(encoding);
+}
+
 void TracingCanvas::SetFont(const TFont& font) {
     inner_.SetFont(font);
     if (mirror_ != nullptr) mirror_->SetFont(font);

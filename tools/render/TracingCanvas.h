@@ -18,6 +18,8 @@ public:
     // `trace` and `mirror` may be null.
     TracingCanvas(Canvas& inner, std::ostream* trace, Canvas* mirror);
 
+    TextEncoding Encoding() const override { return inner_.Encoding(); }
+    void SetEncoding(TextEncoding encoding) override;
     TFont Font() const override { return inner_.Font(); }
     void SetFont(const TFont& font) override;
     int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }
