@@ -4,7 +4,8 @@
 // truncated or overlong sequence, a surrogate, a value past U+10FFFF) is a
 // character of its own that shows as U+FFFD. Every canvas and the line
 // breaking count characters this one way, so they never cut a sequence apart
-// or disagree about how many characters a text holds.
+// or disagree about how many characters a text holds. The sequences are read
+// and written by the stored form's character routines (StoredFormCharset).
 #pragma once
 
 #include <cstddef>
@@ -15,15 +16,9 @@ namespace htmlpopup {
 
 enum class TextEncoding { Windows1252, Utf8 };
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
 // The code point of the UTF-8 character at `at` (at < text.size()), and in
 // `length` the bytes it takes; an invalid byte gives U+FFFD and length 1.
 char32_t DecodeUtf8At(std::string_view text, size_t at, size_t& length);
-
-// Appends the UTF-8 form of `codePoint`; one that is no character (a surrogate,
-// past U+10FFFF) is appended as U+FFFD.
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 // How many bytes the character at `at` takes in `encoding`.
 size_t CharacterLength(std::string_view text, size_t at, TextEncoding encoding);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "StoredFormCharset.h"
+
 namespace htmlpopup {
 
 namespace {
