@@ -23,6 +23,10 @@ public:
     // Applies one stored property; false when this object has no property of that
     // name (the caller reports it). Values of the wrong kind raise Exception.
     virtual bool ReadProperty(const std::string& name, const StoredValue& value);
+    // True when the property `name` holds Unicode text as it is now, so that
+    // ReadProperty takes its wide and UTF-8 strings as stored; every other
+    // property is Windows-1252.
+    virtual bool TakesUnicodeStrings(const std::string& /*name*/) const { return false; }
 };
 
 enum TOperation { opInsert, opRemove };

@@ -73,7 +73,8 @@ void ApplyProperties(TPersistent& target, const StoredProperties& properties,
                      const StoredStringLossHook& lossHook) {
     for (const StoredProperty& original : properties) {
         std::string lost;
-        const bool convert = HoldsUnicodeString(original.Value);
+        const bool convert =
+            HoldsUnicodeString(original.Value) && !target.TakesUnicodeStrings(original.Name);
         const StoredProperty converted =
             convert ? StoredProperty{original.Name, InWindows1252(original.Value, lost)}
                     : StoredProperty{};

@@ -7,7 +7,8 @@
 // Components hold Windows-1252 text, so wide and UTF-8 strings (in lists and
 // collection items too) reach them as Windows-1252 strings: a character the code
 // page lacks becomes '?', and the caller is told which property lost which
-// characters.
+// characters. A property that takes Unicode strings (TakesUnicodeStrings) gets
+// them as stored.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +44,8 @@ using StoredStringLossHook = std::function<void(const StoredStringLoss& loss)>;
 // given, else the target's component Name (without " of N" when there is none).
 // Exceptions of ReadProperty and of the hook pass unchanged; properties before
 // the failing one stay applied. Wide and UTF-8 strings are given to both as
-// Windows-1252 strings, and `lossHook`, when there is one, hears of every property
+// Windows-1252 strings, unless the target takes Unicode strings in that property,
+// and `lossHook`, when there is one, hears of every property
 // applied with characters lost; without it the loss goes unreported.
 void ApplyProperties(TPersistent& target, const StoredProperties& properties,
                      const StoredPropertyHook& hook = nullptr, const std::string& targetName = {},

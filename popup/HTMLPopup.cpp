@@ -66,11 +66,29 @@ TShadeDirection ShadeDirectionFrom(const StoredValue& value) {
     throw Exception("Invalid property value for ShadeDirection");
 }
 
-TStrings LinesFrom(const StoredValue& value) {
+// A stored string as a line of UTF-8 text.
+std::string Utf8LineFrom(const StoredValue& value) {
+    switch (value.ValueKind) {
+        case StoredValue::Kind::String:
+            return Windows1252ToUtf8(value.Text);
+        case StoredValue::Kind::WideString:
+            return QString::fromStdU16String(value.Wide).toStdString();
+        case StoredValue::Kind::Utf8String:
+            return value.Text;
+        default:
+            throw Exception("Invalid property value for Text.Strings");
+    }
+}
+
+TStrings LinesFrom(const StoredValue& value, bool utf8) {
     if (value.ValueKind != StoredValue::Kind::List)
         throw Exception("Invalid property value for Text.Strings");
     TStrings lines;
     for (const StoredValue& element : value.Elements) {
+        if (utf8) {
+            lines.push_back(Utf8LineFrom(element));
+            continue;
+        }
         if (element.ValueKind != StoredValue::Kind::String)
             throw Exception("Invalid property value for Text.Strings");
         lines.push_back(element.Text);
@@ -78,9 +96,11 @@ TStrings LinesFrom(const StoredValue& value) {
     return lines;
 }
 
-StoredValue LinesValue(const TStrings& lines) {
+StoredValue LinesValue(const TStrings& lines, bool utf8) {
     std::vector<StoredValue> elements;
-    for (const std::string& line : lines) elements.push_back(StoredValue::MakeString(line));
+    for (const std::string& line : lines)
+        elements.push_back(utf8 ? StoredValue::MakeUtf8String(line)
+                                : StoredValue::MakeString(line));
     return StoredValue::MakeList(std::move(elements));
 }
 
@@ -189,6 +209,7 @@ void THTMLPopup::ConfigureWindow(THTMLPopupWindow& window) {
     window.SetFont(font_);
     window.SetBorderSize(BorderSize);
     window.SetColor(Color);
+    window.SetUtf8Text(Utf8Text);
     // The window outlives the popup: the relay looks whether the popup is still
     // there before it calls into it.
     const TComponentRef<THTMLPopup> popup(this);
@@ -226,7 +247,14 @@ void THTMLPopup::WindowAnchorClick(TComponent* /*Sender*/, const std::string& An
         const TAnchorClickEvent handler = OnAnchorClick;
         handler(this, Anchor);
     }
-    if (self) emit linkActivated(Windows1252ToUnicode(Anchor));
+    if (!self) return;
+    const THTMLPopupWindow* window = window_.Get();
+    const bool utf8 = window != nullptr ? window->Utf8Text() : Utf8Text;
+    emit linkActivated(utf8 ? QString::fromUtf8(Anchor) : Windows1252ToUnicode(Anchor));
+}
+
+bool THTMLPopup::TakesUnicodeStrings(const std::string& name) const {
+    return Utf8Text && name == "Text.Strings";
 }
 
 void THTMLPopup::WriteProperties(StoredProperties& out, const std::string& prefix) const {
@@ -245,7 +273,8 @@ void THTMLPopup::WriteProperties(StoredProperties& out, const std::string& prefi
     out.push_back({prefix + "ShadeDirection",
                    StoredValue::MakeIdentifier(ShadeDirection == sdVertical ? "sdVertical"
                                                                             : "sdHorizontal")});
-    out.push_back({prefix + "Text.Strings", LinesValue(text_)});
+    if (Utf8Text) out.push_back({prefix + "Utf8Text", StoredValue::MakeBoolean(true)});
+    out.push_back({prefix + "Text.Strings", LinesValue(text_, Utf8Text)});
     WriteReference(out, prefix + "PictureContainer", PictureContainer(), Owner());
     out.push_back({prefix + "PopupWidth", StoredValue::MakeInteger(PopupWidth)});
     out.push_back({prefix + "PopupHeight", StoredValue::MakeInteger(PopupHeight)});
@@ -279,8 +308,10 @@ bool THTMLPopup::ReadProperty(const std::string& name, const StoredValue& value)
         ShadeSteps = IntegerFrom(value, name);
     } else if (name == "ShadeDirection") {
         ShadeDirection = ShadeDirectionFrom(value);
+    } else if (name == "Utf8Text") {
+        Utf8Text = BooleanFrom(value, name);
     } else if (name == "Text.Strings") {
-        text_ = LinesFrom(value);
+        text_ = LinesFrom(value, Utf8Text);
     } else if (name == "PictureContainer") {
         SetPictureContainer(ReferenceFrom<TPictureContainer>(value, name, Owner()));
     } else if (name == "PopupWidth") {

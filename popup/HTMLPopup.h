@@ -1,10 +1,10 @@
 // The popup component: what a form uses to show rich text in a popup window. It
-// holds the popup's settings and its marked-up text (lines of Windows-1252 text in
-// the HTML subset), and on request creates one THTMLPopupWindow, copies every
-// setting into it, places it and shows it without activating it: at once
-// (ShowPopup) or sliding up from the bottom of the screen (RollupPopup). A click
-// on an anchor in the window comes out as the popup's OnAnchorClick event, with
-// the popup as Sender, and then as the Qt signal linkActivated.
+// holds the popup's settings and its marked-up text (lines of Windows-1252 or,
+// with Utf8Text, UTF-8 text in the HTML subset), and on request creates one THTMLPopupWindow,
+// copies every setting into it, places it and shows it without activating it: at once (ShowPopup)
+// or sliding up from the bottom of the screen (RollupPopup). A click on an anchor in the window
+// comes out as the popup's OnAnchorClick event, with the popup as Sender, and then as the Qt signal
+// linkActivated.
 //
 // Owner. The popup's owner is meant to be a windowed control: a component that is
 // also a QWidget (a form deriving from both). Its top-level window becomes the
@@ -60,6 +60,9 @@ public:
     // Outer size of the window.
     int PopupWidth = 200;
     int PopupHeight = 200;
+    // The text lines are UTF-8, and so are the targets OnAnchorClick gives;
+    // false: Windows-1252 (see THTMLPopupWindow::Utf8Text).
+    bool Utf8Text = false;
     // Called with Sender = the popup when an anchor in its window is clicked.
     TAnchorClickEvent OnAnchorClick;
 
@@ -99,9 +102,12 @@ public:
     // Stored form: the component's own properties, then BorderSize, Color,
     // Font.Charset/Color/Height/Name/Style, Hover, Images, PopupLeft, PopupTop,
     // ShadeEnable, ShadeStartColor, ShadeEndColor, ShadeSteps, ShadeDirection,
-    // Text.Strings, PictureContainer, PopupWidth, PopupHeight and OnAnchorClick.
-    // The references (Images, PictureContainer) are written as the component's
-    // name and only when set, the handler as its name and only when known.
+    // Utf8Text, Text.Strings, PictureContainer, PopupWidth, PopupHeight and
+    // OnAnchorClick. The references (Images, PictureContainer) are written as the
+    // component's name and only when set, the handler as its name and only when
+    // known. Utf8Text is written only when set, so that a form of a popup without
+    // it is written as before and a form without it reads as Windows-1252; the
+    // lines are then UTF-8 strings.
     void WriteProperties(StoredProperties& out, const std::string& prefix = {}) const override;
     // Reads them back. A reference is looked up by name among the components of
     // the popup's owner that exist already (a form reader that creates them later
@@ -109,6 +115,10 @@ public:
     // OnAnchorClick, and a handler name given here raises Exception, as do unknown
     // names, values of the wrong kind and components of the wrong class.
     bool ReadProperty(const std::string& name, const StoredValue& value) override;
+    // Text.Strings takes wide and UTF-8 strings as they are once Utf8Text has
+    // been read (it is stored before the lines); a Windows-1252 string is then
+    // turned into UTF-8.
+    bool TakesUnicodeStrings(const std::string& name) const override;
 
     // The clock the roll-up's pauses are timed with (SystemTickCount at first).
     void SetTickSource(TTickSource tickSource) { tickSource_ = std::move(tickSource); }

@@ -13,6 +13,7 @@
 #include "PictureContainer.h"
 #include "PopupBackground.h"
 #include "QtCanvas.h"
+#include "QtLineBreaks.h"
 
 namespace htmlpopup {
 
@@ -96,6 +97,9 @@ RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
     params.PictureCache = pictureCache_.get();
     params.PictureContainer = pictureContainer_.Get();
     params.FileIcons = &SystemFileIcons();
+    static const QtLineBreaks lineBreaks;
+    params.Encoding = utf8Text_ ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    params.LineBreaks = &lineBreaks;
     return params;
 }
 

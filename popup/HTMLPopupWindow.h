@@ -96,7 +96,12 @@ public:
     bool ReturnsActivation() const { return returnsActivation_; }
     void SetReturnsActivation(bool value) { returnsActivation_ = value; }
 
-    // The marked-up text (Windows-1252) and the font it starts in.
+    // The marked-up text and the font it starts in. The text is Windows-1252, or
+    // UTF-8 while Utf8Text is set: then numeric references work, lines also
+    // break where the Unicode rules allow it (between ideographs), and the
+    // targets OnAnchorClick gives are UTF-8.
+    bool Utf8Text() const { return utf8Text_; }
+    void SetUtf8Text(bool value) { utf8Text_ = value; }
     const std::string& Text() const { return text_; }
     void SetText(const std::string& value) { text_ = value; }
     const TFont& Font() const { return font_; }
@@ -180,6 +185,7 @@ private:
     bool returnsActivation_ = true;
     std::string hoverTarget_;
 
+    bool utf8Text_ = false;
     std::string text_;
     TFont font_;
     QPointer<QWidget> parentWindow_;

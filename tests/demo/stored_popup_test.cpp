@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 #include "ColorIdents.h"
@@ -15,6 +16,7 @@
 #include "PictureContainer.h"
 #include "StoredFont.h"
 #include "StoredFormApply.h"
+#include "StoredFormBinary.h"
 #include "StoredFormText.h"
 
 namespace htmlpopup {
@@ -118,6 +120,45 @@ TEST_F(StoredPopupTest, ReadsBackThroughTheTextFormWhatItWrote) {
     EXPECT_EQ(copy->PictureContainer(), container);
     EXPECT_EQ(copy->Text(), popup->Text());
     EXPECT_EQ(copy->Font(), popup->Font());
+}
+
+// A popup in UTF-8 keeps every character of its lines through both forms; a
+// form without Utf8Text reads its lines as Windows-1252, as before.
+TEST_F(StoredPopupTest, Utf8TextKeepsItsLinesThroughBothForms) {
+    THTMLPopup* popup = NewPopup();
+    popup->Utf8Text = true;
+    popup->Text() = {"<a href=\"https://example.com/stra\u00DFe/\u65E5\u672C\">\u8BED\u8A00</a>",
+                     "\u042F\u0437\u044B\u043A caf\u00E9 \U0001F600", "plain"};
+    StoredObject object{"THTMLPopup", "Popup", CollectProperties(*popup), {}};
+    const std::vector<std::string> names = NamesOf(object.Properties);
+    const auto at = [&names](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_EQ(at("Utf8Text") + 1, at("Text.Strings"));
+
+    int losses = 0;
+    const auto countLoss = [&losses](const StoredStringLoss&) { ++losses; };
+    const std::vector<std::uint8_t> binary = WriteBinaryForm(object);
+    for (const StoredObject& read : {ReadBinaryForm(binary), ReadTextForm(WriteTextForm(object))}) {
+        THTMLPopup* copy = NewPopup();
+        ApplyProperties(*copy, read.Properties, nullptr, {}, countLoss);
+        EXPECT_TRUE(copy->Utf8Text);
+        EXPECT_EQ(copy->Text(), popup->Text());
+    }
+    EXPECT_EQ(losses, 0);
+    THTMLPopup* copy = NewPopup();
+    ApplyProperties(*copy, ReadBinaryForm(binary).Properties);
+    EXPECT_EQ(WriteBinaryForm({"THTMLPopup", "Popup", CollectProperties(*copy), {}}), binary);
+
+    THTMLPopup* classic = NewPopup();
+    ApplyProperties(*classic,
+                    {{"Text.Strings",
+                      StoredValue::MakeList({StoredValue::MakeUtf8String("caf\u00E9 \u65E5")})}},
+                    nullptr, {}, countLoss);
+    EXPECT_FALSE(classic->Utf8Text);
+    EXPECT_EQ(classic->Text(), (TStrings{"caf\xE9 ?"}));
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(NamesOf(CollectProperties(*classic)), NamesOf(CollectProperties(*NewPopup())));
 }
 
 TEST_F(StoredPopupTest, RefusesWhatItCannotTake) {

@@ -193,6 +193,23 @@ TEST_F(PopupTest, AnchorClickIsRelayedWithThePopupAsSenderThenSignalled) {
     EXPECT_EQ(order, (std::vector<std::string>{"event go\x80here", "signal go\u20achere"}));
 }
 
+TEST_F(PopupTest, InUtf8TheClickedTargetArrivesExactly) {
+    const std::string target = "https://example.com/stra\u00DFe/\u65E5\u672C?\U0001F600";
+    popup->Utf8Text = true;
+    popup->Text() = {"<A href=\"" + target + "\">\u65E5\u672C\u8A9E</A>"};
+    popup->ShowPopup();
+    EXPECT_TRUE(popup->Window()->Utf8Text());
+    std::string event;
+    QString signal;
+    popup->OnAnchorClick = [&](TComponent*, const std::string& anchor) { event = anchor; };
+    QObject::connect(popup, &THTMLPopup::linkActivated,
+                     [&](const QString& link) { signal = link; });
+    const QPoint point = FirstAnchorPoint(*popup->Window());
+    SendMouse(*popup->Window(), QEvent::MouseButtonPress, point.x(), point.y());
+    EXPECT_EQ(event, target);
+    EXPECT_EQ(signal, QStringLiteral(u"https://example.com/stra\u00DFe/\u65E5\u672C?\U0001F600"));
+}
+
 TEST_F(PopupTest, WithoutAHandlerAClickOnlySignals) {
     popup->Text() = {"<A href=\"x\">anchor</A>"};
     popup->ShowPopup();
