@@ -3,8 +3,9 @@
 //
 //   htmlpopup-render [OPTIONS] [FILE]      (htmlpopup-render --help lists them)
 //
-// The text is read as Windows-1252 bytes from FILE, or from standard input when
-// FILE is missing or "-". The last line printed is one JSON object with the
+// The text is read as Windows-1252 bytes (as UTF-8 with --utf8) from FILE, or
+// from standard input when FILE is missing or "-"; the reports give its texts
+// as UTF-8. The last line printed is one JSON object with the
 // result and the outputs; with --trace every drawing operation comes first, one
 // JSON line each. Bad options and unreadable files print one line on standard
 // error and exit with 2.
@@ -26,6 +27,7 @@
 
 #include "FixedMetricsCanvas.h"
 #include "QtCanvas.h"
+#include "QtLineBreaks.h"
 #include "RenderMarkup.h"
 #include "SystemColors.h"
 #include "render/JsonText.h"
@@ -89,16 +91,16 @@ TSize DeviceSize(TSize size, double ratio) {
                  static_cast<int>(std::ceil(size.Height * ratio))};
 }
 
-std::string OutputsJson(bool result, const RenderMarkupOutputs& out) {
+std::string OutputsJson(bool result, const RenderMarkupOutputs& out, TextEncoding encoding) {
     return "{\"result\":" + std::string(result ? "true" : "false") +
-           ",\"anchorAtPoint\":" + JsonString(out.AnchorAtPoint) +
+           ",\"anchorAtPoint\":" + JsonString(out.AnchorAtPoint, encoding) +
            ",\"anchorIndexAtPoint\":" + std::to_string(out.AnchorIndexAtPoint) +
            ",\"anchorRectAtPoint\":" + JsonRect(out.AnchorRectAtPoint) +
            ",\"anchorCount\":" + std::to_string(out.AnchorCount) +
            ",\"maxLineWidth\":" + std::to_string(out.MaxLineWidth) +
            ",\"totalHeight\":" + std::to_string(out.TotalHeight) +
-           ",\"plainText\":" + JsonString(out.PlainText) +
-           ",\"focusAnchorTarget\":" + JsonString(out.FocusAnchorTarget) + "}";
+           ",\"plainText\":" + JsonString(out.PlainText, encoding) +
+           ",\"focusAnchorTarget\":" + JsonString(out.FocusAnchorTarget, encoding) + "}";
 }
 
 // Lays out and draws on the chosen canvas; the image receives the pixels.
@@ -152,6 +154,8 @@ int Run(const std::vector<std::string>& arguments, char* program) {
     if (const std::string error = sources.Load(options); !error.empty()) return Fail(error);
     RenderMarkupParams params = options.Params;
     sources.Attach(params);
+    const QtLineBreaks lineBreaks;
+    params.LineBreaks = &lineBreaks;
 
     // The canvas draws in layout pixels; the image has R device pixels for each.
     QImage image(devicePixels.Width, devicePixels.Height, QImage::Format_ARGB32_Premultiplied);
@@ -159,7 +163,7 @@ int Run(const std::vector<std::string>& arguments, char* program) {
     image.fill(ToQColor(options.Background));
     RenderMarkupOutputs outputs;
     const bool result = Render(options, params, text, image, outputs);
-    std::cout << OutputsJson(result, outputs) << std::endl;
+    std::cout << OutputsJson(result, outputs, params.Encoding) << std::endl;
     if (writeImage && !image.save(QString::fromLocal8Bit(options.PngPath.c_str()), "PNG")) {
         return Fail("cannot write " + options.PngPath);
     }

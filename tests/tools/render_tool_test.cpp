@@ -300,6 +300,42 @@ TEST(RenderTool, TextsAreReportedAsUtf8) {
                     .startsWith(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\"q\"")));
 }
 
+// With --utf8 the markup is UTF-8 and the report gives its texts back byte for
+// byte (plainText holds the text of both passes of the line); invalid bytes are
+// reported as U+FFFD, so that the JSON stays valid.
+TEST(RenderTool, Utf8TextsComeBackAsGiven) {
+    const QByteArray target = "https://example.com/stra\u00DFe/\u65E5\u672C";
+    const QByteArray text = "\u041F\u0440\u0438\u0432\u0435\u0442 <a href=\"" + target +
+                            "\">\u65E5\u672C\u8A9E</a> &#x1F600;";
+    const QByteArray plain = "\u041F\u0440\u0438\u0432\u0435\u0442 \u65E5\u672C\u8A9E \U0001F600";
+    // Fixed metrics: the anchor's three characters lie from 43 to 61.
+    const ToolRun hit = RunTool(QStringList{"--utf8", "--metrics", "fixed", "--hit-test-only",
+                                            "--trace", "--point", "50,5"},
+                                text);
+    ASSERT_EQ(hit.ExitCode, 0) << hit.Err.constData();
+    EXPECT_TRUE(hit.Report().value("result").toBool());
+    EXPECT_EQ(hit.Report().value("anchorAtPoint").toString().toUtf8(), target);
+    EXPECT_EQ(hit.Report().value("plainText").toString().toUtf8(), plain + plain);
+
+    const ToolRun traced = RunTool(QStringList{"--utf8", "--trace"}, text);
+    ASSERT_EQ(traced.ExitCode, 0) << traced.Err.constData();
+    QString drawn;  // the ideographs are runs of their own: lines may break between them
+    for (const QJsonObject& run : traced.Texts()) drawn += run.value("text").toString();
+    EXPECT_EQ(drawn.toUtf8(), plain);
+    EXPECT_FALSE(traced.Text(QString::fromUtf8("\u65E5")).isEmpty());
+
+    const ToolRun invalid = RunTool(QStringList{"--utf8", "--trace"}, "a\xFF\xE6\x97z");
+    ASSERT_EQ(invalid.ExitCode, 0) << invalid.Err.constData();
+    EXPECT_EQ(invalid.Report().value("plainText").toString(),
+              QString::fromUtf8("a\uFFFD\uFFFD\uFFFDz").repeated(2));
+    EXPECT_FALSE(invalid.Text(QString::fromUtf8("a\uFFFD\uFFFD\uFFFDz")).isEmpty());
+
+    // Without --utf8 the same bytes are Windows-1252 characters.
+    const ToolRun bytes = RunTool(QStringList{"--metrics", "fixed"}, "\u00E9");
+    EXPECT_EQ(bytes.Report().value("plainText").toString(),
+              QString::fromUtf8("\u00C3\u00A9").repeated(2));
+}
+
 }  // namespace
 
 // The image options: an image list from a strip, container pictures, locations,

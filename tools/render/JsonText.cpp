@@ -6,8 +6,9 @@
 
 namespace htmlpopup {
 
-std::string JsonString(const std::string& windows1252) {
-    const std::string utf8 = Windows1252ToUtf8(windows1252);
+std::string JsonString(const std::string& text, TextEncoding encoding) {
+    const std::string utf8 =
+        encoding == TextEncoding::Utf8 ? ValidUtf8(text) : Windows1252ToUtf8(text);
     std::string json = "\"";
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);

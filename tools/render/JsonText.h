@@ -1,15 +1,17 @@
-// JSON pieces of the render tool's reports: texts (Windows-1252, written as UTF-8
-// with the characters JSON needs escaped), rectangles, points and colours.
+// JSON pieces of the render tool's reports: texts (Windows-1252 or UTF-8, written
+// as UTF-8 with the characters JSON needs escaped), rectangles, points and colours.
 #pragma once
 
 #include <string>
 
+#include "TextEncoding.h"
 #include "Types.h"
 
 namespace htmlpopup {
 
-// A quoted JSON string of a Windows-1252 text.
-std::string JsonString(const std::string& windows1252);
+// A quoted JSON string of a text in `encoding`. UTF-8 is kept as it is, but for
+// invalid bytes, which become U+FFFD so that the JSON stays valid.
+std::string JsonString(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252);
 
 // [l,t,r,b]
 std::string JsonRect(const TRect& rect);

@@ -198,6 +198,12 @@ const std::vector<OptionSpec>& OptionTable() {
              if (ratio) o.DevicePixelRatio = *ratio;
              return ratio.has_value();
          }},
+        {"--utf8", nullptr,
+         "the text is UTF-8: numeric references, Unicode line breaks, reports as given",
+         [](RenderOptions& o, const std::string&) {
+             o.Params.Encoding = TextEncoding::Utf8;
+             return true;
+         }},
         {"--trace", nullptr, "print one JSON line per drawing operation",
          [](RenderOptions& o, const std::string&) { return o.Trace = true; }},
         {"--help", nullptr, "show this help",

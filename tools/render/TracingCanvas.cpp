@@ -31,8 +31,9 @@ std::string TracingCanvas::BrushJson() const {
 void TracingCanvas::TraceText(const std::string& text, const TRect& rect) {
     if (trace_ == nullptr) return;
     const TFont font = inner_.Font();
-    Emit("{\"op\":\"text\",\"text\":" + JsonString(text) + ",\"rect\":" + JsonRect(rect) +
-         ",\"font\":" + JsonString(font.Name) + ",\"size\":" + std::to_string(font.Size) +
+    const TextEncoding encoding = inner_.Encoding();
+    Emit("{\"op\":\"text\",\"text\":" + JsonString(text, encoding) + ",\"rect\":" + JsonRect(rect) +
+         ",\"font\":" + JsonString(font.Name, encoding) + ",\"size\":" + std::to_string(font.Size) +
          ",\"style\":\"" + StyleLetters(font.Style) + "\",\"color\":" + JsonColor(font.Color) +
          ",\"brush\":" + BrushJson() + "}");
 }
