@@ -14,20 +14,6 @@ bool DrawsFromOutlines(const QPainter& painter, const ResolvedFont& font) {
     return font.FromBitmapStrike() && (!OneDevicePixelPerPixel(painter) || font.Font().italic());
 }
 
-void PaintWithQt(QPainter& painter, const RunLayout& layout, const ResolvedFont& font) {
-    for (const RunPiece& piece : layout.Pieces()) {
-        if (piece.Underlined) {
-            // The character after a single "&".
-            QFont underlined = font.Font();
-            underlined.setUnderline(true);
-            painter.setFont(underlined);
-        } else {
-            painter.setFont(font.Font());
-        }
-        painter.drawText(QPoint(piece.X, font.Ascent()), piece.Text);
-    }
-}
-
 // A line band `thickness` high centred on `centre`, from x to x + width, its
 // edges on whole layout pixels like Qt's own decorations.
 void FillBand(QPainter& painter, qreal x, qreal width, qreal centre, qreal thickness,
@@ -50,6 +36,22 @@ void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFo
     if (font.Font().strikeOut())
         FillBand(painter, piece.X, piece.Width, baseline - metrics.ascent() / 3.0, thickness,
                  color);
+}
+
+// Underline and strike-out are drawn here, as from outlines: Qt would draw
+// them where the fallback font of a character the face lacks puts them, which
+// for an ideograph can lie below the text cell and be cut off.
+void PaintWithQt(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
+                 const QColor& color) {
+    QFont plain = font.Font();
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    painter.setFont(plain);
+    painter.setPen(color);
+    for (const RunPiece& piece : layout.Pieces()) {
+        painter.drawText(QPoint(piece.X, font.Ascent()), piece.Text);
+        PaintDecorations(painter, piece, font, color);
+    }
 }
 
 void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
@@ -84,8 +86,7 @@ void PaintRunPieces(QPainter& painter, const RunLayout& layout, const ResolvedFo
     if (DrawsFromOutlines(painter, font)) {
         PaintFromOutlines(painter, layout, font, color);
     } else {
-        painter.setPen(color);
-        PaintWithQt(painter, layout, font);
+        PaintWithQt(painter, layout, font, color);
     }
     painter.restore();
 }

@@ -103,6 +103,32 @@ TEST_P(Utf8Drawing, EveryCharacterOfTheSampleLineShows) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, Utf8Drawing, ::testing::Values(1.0, 2.0));
 
+// Underline is drawn at the face's place under characters of a fallback font
+// too: the ideograph font's own place lies below the text cell and was cut off.
+TEST(Utf8Drawing, UnderlineRunsUnderIdeographsAtTheFacesPlace) {
+    EnsureQtApplication();
+    QImage image = WhiteImage(80, 20);
+    RenderMarkupOutputs outputs;
+    int latinWidth = 0;
+    {
+        QtCanvas canvas(image);
+        canvas.SetPixelsPerInch(96, 96);
+        canvas.SetFont(SampleFont());
+        latinWidth = canvas.CurrentFont().Metrics().horizontalAdvance(QStringLiteral("ab"));
+        RenderMarkupParams params;
+        params.Rect = TRect{-1, 0, 80, 20};
+        params.Encoding = TextEncoding::Utf8;
+        RenderMarkup(canvas, "<u>ab\u65E5\u672C</u>", params, outputs);
+    }
+    int underline = -1;  // the lowest row of ink under "ab"
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < latinWidth; ++x)
+            if (NotWhite(image.pixel(x, y))) underline = y;
+    ASSERT_GE(underline, 0);
+    for (int x = 0; x < outputs.MaxLineWidth; ++x)
+        EXPECT_TRUE(NotWhite(image.pixel(x, underline))) << "no underline at " << x;
+}
+
 TEST(Utf8Fonts, EveryCharacterOfTheSampleHasAGlyph) {
     EnsureQtApplication();
     QImage image = WhiteImage(10, 10);
