@@ -182,7 +182,12 @@ TEST(DocsPictures, ReferenceShowsEachExampleWithItsPicture) {
     const QString reference = QString::fromUtf8(ReadFile(kReference));
     ASSERT_FALSE(reference.isEmpty()) << kReference.toStdString();
     for (const DocsPicture& entry : ReadPictureList()) {
-        QString source = QString::fromLatin1(ReadFile(kExamplesDir + '/' + entry.Example));
+        // Examples are Windows-1252 (their signs are written as references) or,
+        // drawn with --utf8, UTF-8.
+        const QByteArray bytes = ReadFile(kExamplesDir + '/' + entry.Example);
+        QString source = entry.Options.contains(QStringLiteral("--utf8"))
+                             ? QString::fromUtf8(bytes)
+                             : QString::fromLatin1(bytes);
         source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const QString block = QStringLiteral("```html\n") + source + QStringLiteral("```\n");
         EXPECT_TRUE(reference.contains(block))
