@@ -1,10 +1,11 @@
 // Markup through RenderMarkup on the fixed-metrics canvas, with every option and
-// every image source drawn from the input: the first 14 bytes choose the options
-// (see Options below), the rest is the marked-up text. Byte values at the ends of
-// their range put the rectangle, the point, the shadow offset and the image scale
-// at the ends of what they can be. Besides the sanitizers' findings it checks
-// what every rendering promises: the canvas leaves with the font and brush it
-// came with, and only a hit test can find the point on an anchor.
+// every image source drawn from the input: the first 15 bytes choose the options
+// (see Options below), the rest is the marked-up text, Windows-1252 or UTF-8
+// (with or without Qt's Unicode line breaks) as the last option byte says. Byte values at the ends
+// of their range put the rectangle, the point, the shadow offset and the image scale at the ends of
+// what they can be. Besides the sanitizers' findings it checks what every rendering promises: the
+// canvas leaves with the font, brush and text encoding it came with, and only a hit test can find
+// the point on an anchor.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "ClampedMath.h"
 #include "FixedMetricsCanvas.h"
 #include "FuzzInput.h"
+#include "QtLineBreaks.h"
 #include "RenderMarkup.h"
 #include "renderer/FakeSources.h"
 
@@ -82,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     fuzz::Sources sources;
 
-    // Options: 14 bytes.
+    // Options: 15 bytes.
     const std::uint8_t flags = input.Byte();
     const std::uint8_t present = input.Byte();
     RenderMarkupParams params;
@@ -122,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.ImageScale = fuzz::Scale(input.Byte());
     const std::uint8_t fontByte = input.Byte();
     const std::uint8_t ppiByte = input.Byte();
+    const std::uint8_t modeByte = input.Byte();
+    const QtLineBreaks lineBreaks;
+    if (input.Bit(modeByte, 0)) params.Encoding = TextEncoding::Utf8;
+    if (input.Bit(modeByte, 1)) params.LineBreaks = &lineBreaks;
 
     FixedMetricsCanvas canvas(ppiByte % 4 == 0 ? 96 : 48 + ppiByte % 200);
     // A device of a screen's size: page backgrounds tile only what it shows.
@@ -137,10 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text = input.RestAsString();
     const TFont entryFont = canvas.Font();
+    const TextEncoding entryEncoding =
+        input.Bit(modeByte, 2) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    canvas.SetEncoding(entryEncoding);
     RenderMarkupOutputs outputs;
     const bool result = RenderMarkup(canvas, text, params, outputs);
 
     fuzz::Require(canvas.Font() == entryFont, "the canvas font was not restored");
+    fuzz::Require(canvas.Encoding() == entryEncoding, "the canvas encoding was not restored");
     fuzz::Require(canvas.BrushClear() == brushClear, "the brush style was not restored");
     fuzz::Require(brushClear || canvas.BrushColor() == clInfoBk, "the brush was not restored");
     fuzz::Require(params.HitTestOnly || !result, "a drawing pass reported an anchor");
