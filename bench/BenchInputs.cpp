@@ -71,6 +71,57 @@ QString DemoHtml() {
            "\">here</a> for a reference on all tags that can be used.<br><br>";
 }
 
+namespace {
+
+// The demo's lines in another language: before, in and after the red words;
+// before, in and after the anchor.
+struct DemoLines {
+    const char* BoldStart;
+    const char* Red;
+    const char* BoldEnd;
+    const char* ClickStart;
+    const char* Anchor;
+    const char* ClickEnd;
+};
+
+DemoLines LinesOf(Translation translation) {
+    if (translation == Translation::German)
+        return {"Weitere Hilfe zu ",
+                "allen Tags",
+                ", die verwendet werden k\u00F6nnen, ist verf\u00FCgbar.",
+                "Klicken Sie ",
+                "hier",
+                " f\u00FCr eine \u00DCbersicht \u00FCber alle verwendbaren Tags."};
+    return {"\u4F7F\u3048\u308B",
+            "\u3059\u3079\u3066\u306E\u30BF\u30B0",
+            "\u306B\u3064\u3044\u3066\u306E\u8A73\u3057\u3044\u30D8\u30EB\u30D7\u304C"
+            "\u3042\u308A\u307E\u3059\u3002",
+            "\u4F7F\u3048\u308B\u3059\u3079\u3066\u306E\u30BF\u30B0\u306E\u8AAC\u660E"
+            "\u306F",
+            "\u3053\u3061\u3089",
+            "\u3092\u30AF\u30EA\u30C3\u30AF\u3057\u3066\u304F"
+            "\u3060\u3055\u3044\u3002"};
+}
+
+}  // namespace
+
+std::string TranslatedDemoMarkup(Translation translation) {
+    const DemoLines lines = LinesOf(translation);
+    return std::string("<IMG src=\"INFO\">\r\n") + "<B>" + lines.BoldStart +
+           "<FONT color=\"#FF0000\">" + lines.Red + "</FONT>" + lines.BoldEnd + "</B><BR>\r\n" +
+           lines.ClickStart + "<A href=\"" + kDemoTarget + "\">" + lines.Anchor + "</A>" +
+           lines.ClickEnd + "\r\n\r\n";
+}
+
+QString TranslatedDemoHtml(Translation translation) {
+    const DemoLines lines = LinesOf(translation);
+    return QStringLiteral("<img src=\"info\"><br><b>") + QString::fromUtf8(lines.BoldStart) +
+           "<font color=\"#FF0000\">" + QString::fromUtf8(lines.Red) + "</font>" +
+           QString::fromUtf8(lines.BoldEnd) + "</b><br><br>" + QString::fromUtf8(lines.ClickStart) +
+           "<a href=\"" + kDemoTarget + "\">" + QString::fromUtf8(lines.Anchor) + "</a>" +
+           QString::fromUtf8(lines.ClickEnd) + "<br><br>";
+}
+
 std::string RepeatedMarkup(size_t bytes) {
     const std::string unit = DemoMarkup();
     std::string text;

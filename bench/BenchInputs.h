@@ -30,6 +30,12 @@ std::string DemoMarkup();
 // The same text for an HTML engine: the same breaks, bold, colour, anchor, image.
 QString DemoHtml();
 
+// The demo's text translated, for the UTF-8 mode: its markup in UTF-8 and the
+// same text as HTML.
+enum class Translation { German, Japanese };
+std::string TranslatedDemoMarkup(Translation translation);
+QString TranslatedDemoHtml(Translation translation);
+
 // About `bytes` bytes of the demo's lines (the last one empty) repeated, as markup
 // and as HTML with the same content.
 std::string RepeatedMarkup(std::size_t bytes);

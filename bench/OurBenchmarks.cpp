@@ -1,7 +1,9 @@
 // Our side of the comparison: RenderMarkup on the Qt canvas, called the way the
 // popup window calls it (a hit test lays the text out on a scratch canvas of its
 // own, a paint draws it into the window's pixels), and the MeasureOnly layout of
-// long texts with and without the canvas's cache of run widths.
+// long texts with and without the canvas's cache of run widths. The demo's text
+// translated into German and Japanese is laid out in the UTF-8 mode, with Qt's
+// line breaks, as a popup with Utf8Text lays it out.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include "BenchInputs.h"
 #include "HTMLPictureCache.h"
 #include "QtCanvas.h"
+#include "QtLineBreaks.h"
 #include "RenderMarkup.h"
 
 namespace htmlpopup::bench {
@@ -18,10 +21,28 @@ namespace {
 constexpr size_t k10KB = 10 * 1024;
 constexpr size_t k100KB = 100 * 1024;
 
+// A text of the demo popup and the mode it is laid out in.
+struct DemoText {
+    std::string Markup;
+    TextEncoding Encoding = TextEncoding::Windows1252;
+};
+
+DemoText Demo() {
+    return DemoText{DemoMarkup(), TextEncoding::Windows1252};
+}
+
+DemoText Translated(Translation translation) {
+    return DemoText{TranslatedDemoMarkup(translation), TextEncoding::Utf8};
+}
+
 // The values the popup window passes when it paints the demo popup, with the
 // picture container that holds "INFO".
-RenderMarkupParams WindowParams(const DemoPictures& pictures, THTMLPictureCache& cache) {
+RenderMarkupParams WindowParams(const DemoPictures& pictures, THTMLPictureCache& cache,
+                                TextEncoding encoding = TextEncoding::Windows1252) {
+    static const QtLineBreaks lineBreaks;
     RenderMarkupParams params;
+    params.Encoding = encoding;
+    params.LineBreaks = &lineBreaks;
     params.Rect = DemoTextRect();
     params.FocusAnchor = -1;
     params.HoverAnchor = -1;
@@ -56,33 +77,31 @@ bool WindowHitTest(const std::string& text, const RenderMarkupParams& params,
 }
 
 // A point in the middle of the points of the text rectangle that hit the anchor.
-std::pair<int, int> DemoAnchorPoint() {
-    static const std::pair<int, int> point = [] {
-        DemoPictures pictures;
-        THTMLPictureCache cache;
-        const RenderMarkupParams base = WindowParams(pictures, cache);
-        const std::string text = DemoMarkup();
-        std::vector<std::pair<int, int>> hits;
-        for (int y = base.Rect.Top; y < base.Rect.Bottom; ++y) {
-            for (int x = base.Rect.Left; x < base.Rect.Right; x += 2) {
-                RenderMarkupOutputs outputs;
-                if (WindowHitTest(text, HitTestParams(base, x, y), outputs)) hits.push_back({x, y});
-            }
+std::pair<int, int> DemoAnchorPoint(const DemoText& demo) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    const RenderMarkupParams base = WindowParams(pictures, cache, demo.Encoding);
+    std::vector<std::pair<int, int>> hits;
+    for (int y = base.Rect.Top; y < base.Rect.Bottom; ++y) {
+        for (int x = base.Rect.Left; x < base.Rect.Right; x += 2) {
+            RenderMarkupOutputs outputs;
+            if (WindowHitTest(demo.Markup, HitTestParams(base, x, y), outputs))
+                hits.push_back({x, y});
         }
-        return hits.empty() ? std::pair<int, int>{-1, -1} : hits[hits.size() / 2];
-    }();
-    return point;
+    }
+    return hits.empty() ? std::pair<int, int>{-1, -1} : hits[hits.size() / 2];
 }
 
 // The hit test as the issue states it: RenderMarkup with HitTestOnly on a canvas
 // that stays (as Qt's document stays); with `scratchCanvas`, a canvas made for
 // every call, as the popup window makes one for every mouse movement.
-void DemoHitTest(benchmark::State& state, bool scratchCanvas) {
+void DemoHitTest(benchmark::State& state, bool scratchCanvas, const DemoText& demo) {
     DemoPictures pictures;
     THTMLPictureCache cache;
-    const auto [x, y] = DemoAnchorPoint();
-    const RenderMarkupParams params = HitTestParams(WindowParams(pictures, cache), x, y);
-    const std::string text = DemoMarkup();
+    const auto [x, y] = DemoAnchorPoint(demo);
+    const RenderMarkupParams params =
+        HitTestParams(WindowParams(pictures, cache, demo.Encoding), x, y);
+    const std::string& text = demo.Markup;
     RenderMarkupOutputs check;
     if (!WindowHitTest(text, params, check) || check.AnchorAtPoint.empty()) {
         state.SkipWithError("the point is on no anchor");
@@ -106,11 +125,11 @@ void DemoHitTest(benchmark::State& state, bool scratchCanvas) {
 
 // On a screen with `ratio` device pixels per layout pixel: above 1 the bold text
 // is drawn from outlines and the icon from its larger entry.
-void DemoPaint(benchmark::State& state, qreal ratio) {
+void DemoPaint(benchmark::State& state, qreal ratio, const DemoText& demo) {
     DemoPictures pictures;
     THTMLPictureCache cache;
-    const RenderMarkupParams params = WindowParams(pictures, cache);
-    const std::string text = DemoMarkup();
+    const RenderMarkupParams params = WindowParams(pictures, cache, demo.Encoding);
+    const std::string& text = demo.Markup;
     const int side = static_cast<int>(kDemoPopupSize * ratio);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -146,10 +165,18 @@ void Layout(benchmark::State& state, size_t bytes, bool widthCache) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK_CAPTURE(DemoHitTest, kept, false)->Name("Demo.HitTest/Ours");
-BENCHMARK_CAPTURE(DemoHitTest, scratch, true)->Name("Demo.HitTest/OursScratchCanvas");
-BENCHMARK_CAPTURE(DemoPaint, ratio1, 1.0)->Name("Demo.Paint/Ours");
-BENCHMARK_CAPTURE(DemoPaint, ratio2, 2.0)->Name("Demo.Paint/OursAtRatio2");
+BENCHMARK_CAPTURE(DemoHitTest, kept, false, Demo())->Name("Demo.HitTest/Ours");
+BENCHMARK_CAPTURE(DemoHitTest, scratch, true, Demo())->Name("Demo.HitTest/OursScratchCanvas");
+BENCHMARK_CAPTURE(DemoPaint, ratio1, 1.0, Demo())->Name("Demo.Paint/Ours");
+BENCHMARK_CAPTURE(DemoPaint, ratio2, 2.0, Demo())->Name("Demo.Paint/OursAtRatio2");
+BENCHMARK_CAPTURE(DemoHitTest, german, false, Translated(Translation::German))
+    ->Name("DemoGerman.HitTest/Ours");
+BENCHMARK_CAPTURE(DemoPaint, german, 1.0, Translated(Translation::German))
+    ->Name("DemoGerman.Paint/Ours");
+BENCHMARK_CAPTURE(DemoHitTest, japanese, false, Translated(Translation::Japanese))
+    ->Name("DemoJapanese.HitTest/Ours");
+BENCHMARK_CAPTURE(DemoPaint, japanese, 1.0, Translated(Translation::Japanese))
+    ->Name("DemoJapanese.Paint/Ours");
 BENCHMARK_CAPTURE(Layout, 10KB, k10KB, true)->Name("Layout.10KB/Ours");
 BENCHMARK_CAPTURE(Layout, 10KB_no_cache, k10KB, false)->Name("Layout.10KB/OursNoWidthCache");
 BENCHMARK_CAPTURE(Layout, 100KB, k100KB, true)->Name("Layout.100KB/Ours");

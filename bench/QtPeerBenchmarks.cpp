@@ -2,7 +2,8 @@
 // widgets use) given the equivalent HTML, the demo font and the same width, asked
 // the same questions: which anchor is at the point, draw into the same image, how
 // tall is the long text. And the floor: the words of the text measured one by
-// one with QFontMetrics, without any layout at all.
+// one with QFontMetrics, without any layout at all. The translated demo texts
+// are given to it as HTML too.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -54,9 +55,9 @@ void LayOut(QTextDocument& document, const QString& html) {
 }
 
 // A point in the middle of the points of the text rectangle on the anchor.
-QPointF DemoAnchorPoint(const QImage& info) {
+QPointF DemoAnchorPoint(const QImage& info, const QString& html) {
     PeerDocument document(info, DemoTextWidth());
-    LayOut(document, DemoHtml());
+    LayOut(document, html);
     const TRect rect = DemoTextRect();
     std::vector<QPointF> hits;
     for (int y = 0; y < rect.Bottom - rect.Top; ++y)
@@ -66,11 +67,10 @@ QPointF DemoAnchorPoint(const QImage& info) {
     return hits.empty() ? QPointF(-1, -1) : hits[hits.size() / 2];
 }
 
-void DemoHitTest(benchmark::State& state) {
+void DemoHitTest(benchmark::State& state, const QString& html) {
     DemoPictures pictures;
-    const QPointF point = DemoAnchorPoint(pictures.Info);
+    const QPointF point = DemoAnchorPoint(pictures.Info, html);
     PeerDocument document(pictures.Info, DemoTextWidth());
-    const QString html = DemoHtml();
     LayOut(document, html);
     if (document.documentLayout()->anchorAt(point).isEmpty()) {
         state.SkipWithError("the point is on no anchor");
@@ -84,10 +84,9 @@ void DemoHitTest(benchmark::State& state) {
     state.counters["y"] = point.y();
 }
 
-void DemoPaint(benchmark::State& state) {
+void DemoPaint(benchmark::State& state, const QString& html) {
     DemoPictures pictures;
     PeerDocument document(pictures.Info, DemoTextWidth());
-    const QString html = DemoHtml();
     const TRect rect = DemoTextRect();
     const QRectF clip(0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top);
     QImage image(kDemoPopupSize, kDemoPopupSize, QImage::Format_ARGB32_Premultiplied);
@@ -121,9 +120,17 @@ void MeasureWords(benchmark::State& state, const QStringList& words) {
     state.counters["words"] = words.size();
 }
 
-BENCHMARK(DemoHitTest)->Name("Demo.HitTest/QTextDocument");
+BENCHMARK_CAPTURE(DemoHitTest, demo, DemoHtml())->Name("Demo.HitTest/QTextDocument");
 BENCHMARK_CAPTURE(MeasureWords, demo, DemoWords())->Name("Demo.HitTest/QFontMetricsWords");
-BENCHMARK(DemoPaint)->Name("Demo.Paint/QTextDocument");
+BENCHMARK_CAPTURE(DemoPaint, demo, DemoHtml())->Name("Demo.Paint/QTextDocument");
+BENCHMARK_CAPTURE(DemoHitTest, german, TranslatedDemoHtml(Translation::German))
+    ->Name("DemoGerman.HitTest/QTextDocument");
+BENCHMARK_CAPTURE(DemoPaint, german, TranslatedDemoHtml(Translation::German))
+    ->Name("DemoGerman.Paint/QTextDocument");
+BENCHMARK_CAPTURE(DemoHitTest, japanese, TranslatedDemoHtml(Translation::Japanese))
+    ->Name("DemoJapanese.HitTest/QTextDocument");
+BENCHMARK_CAPTURE(DemoPaint, japanese, TranslatedDemoHtml(Translation::Japanese))
+    ->Name("DemoJapanese.Paint/QTextDocument");
 BENCHMARK_CAPTURE(Layout, 10KB, k10KB)->Name("Layout.10KB/QTextDocument");
 BENCHMARK_CAPTURE(MeasureWords, 10KB, RepeatedWords(k10KB))->Name("Layout.10KB/QFontMetricsWords");
 BENCHMARK_CAPTURE(Layout, 100KB, k100KB)->Name("Layout.100KB/QTextDocument");

@@ -119,6 +119,12 @@ void RatioReporter::WriteGoals(std::ostream& out) const {
     };
     write("Demo hit test, ours ÷ Qt", ratio("Demo.HitTest", kOurs, "Demo.HitTest", "QTextDocument"),
           0.2, "Demo.HitTest: Ours ÷ QTextDocument");
+    write("German demo hit test (UTF-8), ours ÷ Qt",
+          ratio("DemoGerman.HitTest", kOurs, "DemoGerman.HitTest", "QTextDocument"), 0.2,
+          "DemoGerman.HitTest: Ours ÷ QTextDocument");
+    write("Japanese demo hit test (UTF-8), ours ÷ Qt",
+          ratio("DemoJapanese.HitTest", kOurs, "DemoJapanese.HitTest", "QTextDocument"), 0.2,
+          "DemoJapanese.HitTest: Ours ÷ QTextDocument");
     write("Demo paint, ours ÷ Qt", ratio("Demo.Paint", kOurs, "Demo.Paint", "QTextDocument"), 0.5,
           "Demo.Paint: Ours ÷ QTextDocument");
     write("Layout 100 KB ÷ 10 KB, ours", ratio("Layout.100KB", kOurs, "Layout.10KB", kOurs), 11,
