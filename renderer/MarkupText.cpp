@@ -40,4 +40,10 @@ size_t MarkupText::NextBreak(const LineBreakSource& breaks) {
     return nextBreak_ < breaks_.size() ? breaks_[nextBreak_] - start_ : std::string::npos;
 }
 
+size_t MarkupText::BreakAhead(const LineBreakSource& breaks, size_t count) {
+    if (count == 0 || NextBreak(breaks) == std::string::npos) return std::string::npos;
+    const size_t index = nextBreak_ + count - 1;
+    return index < breaks_.size() ? breaks_[index] - start_ : std::string::npos;
+}
+
 }  // namespace htmlpopup

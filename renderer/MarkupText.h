@@ -35,6 +35,9 @@ public:
     // `breaks` lets a line break and that does not follow a space; npos when
     // there is none.
     size_t NextBreak(const LineBreakSource& breaks);
+    // Index of the count-th such place ahead (count from 1); npos when there are
+    // fewer.
+    size_t BreakAhead(const LineBreakSource& breaks, size_t count);
 
     void Skip(size_t count) { start_ = count >= Size() ? text_.size() : start_ + count; }
     void Clear() { start_ = text_.size(); }

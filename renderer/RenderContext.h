@@ -81,6 +81,7 @@ struct RenderContext {
     bool ListItemSeen = false;
     int TrailingSpaceWidth = 0;
     std::string LineTextSoFar;  // the run texts of this pass, in order
+    bool GroupFailed = false;   // a group of chunks did not fit: the line ends in one
 
     bool Drawing() const { return !MeasuringOnly; }
     bool Utf8() const { return Params.Encoding == TextEncoding::Utf8; }

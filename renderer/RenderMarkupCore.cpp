@@ -23,6 +23,7 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
     context.ListItemSeen = false;
     context.TrailingSpaceWidth = 0;
     context.LineTextSoFar.clear();
+    context.GroupFailed = false;
     context.TextBottom = ClampSub(lineRect.Bottom, context.SubscriptExtra);
     context.RunRect = TRect{lineRect.Left, lineRect.Top, lineRect.Right, context.TextBottom};
 
@@ -35,18 +36,30 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
     }
 }
 
+// Writing without spaces has a line break between most characters: a run is
+// tried with up to this many of them inside it before it is taken apart.
+constexpr size_t kBreaksInAGroup = 32;
+
 // The length of the next chunk: the text before the next "<", or (when words
 // wrap) up to and including the next space when that comes first, or all. In
-// UTF-8 a chunk also ends where the line-breaking rules let a line break.
-size_t NextChunkLength(const RenderContext& context, MarkupText& markup) {
+// UTF-8 a chunk also ends where the line-breaking rules let a line break; it
+// then comes with a group of the chunks after it, up to the word's end, that is
+// taken whole where it fits.
+Chunk NextChunk(const RenderContext& context, MarkupText& markup) {
     const size_t tag = markup.NextTagStart();
-    if (tag == 0) return 0;
+    if (tag == 0) return Chunk{};
     const size_t space = context.Params.WordWrap ? markup.NextSpace() : std::string::npos;
     size_t length = std::min(tag, markup.Size());
     if (space != std::string::npos && space < length) length = space + 1;
-    if (const LineBreakSource* breaks = context.LineBreaks())
-        length = std::min(length, markup.NextBreak(*breaks));
-    return length;
+    Chunk chunk{length, length};
+    if (const LineBreakSource* breaks = context.LineBreaks()) {
+        const size_t next = markup.NextBreak(*breaks);
+        if (next < length) {
+            chunk.Length = next;
+            chunk.Group = std::min(length, markup.BreakAhead(*breaks, kBreaksInAGroup));
+        }
+    }
+    return chunk;
 }
 
 void EndPass(RenderContext& context) {
@@ -62,8 +75,8 @@ void RenderMarkupCore(RenderContext& context, MarkupText& markup, const TRect& l
                       bool measuringOnly) {
     StartPass(context, lineRect, measuringOnly);
     while (!markup.Empty() && !context.LineEnded && !context.Overflow) {
-        const size_t chunk = NextChunkLength(context, markup);
-        if (chunk > 0) LayOutTextRun(context, markup, chunk);
+        const Chunk chunk = NextChunk(context, markup);
+        if (chunk.Length > 0) LayOutTextRun(context, markup, chunk);
         HandleTagAtFront(context, markup);
     }
     EndPass(context);

@@ -85,7 +85,26 @@ bool RunFits(const RenderContext& context, const std::string& run, int width) {
 
 }  // namespace
 
-void LayOutTextRun(RenderContext& context, MarkupText& markup, size_t length) {
+// Whether the group of a chunk fits on the line as it stands: always in a
+// drawing pass, where the line is known to fit, and otherwise when the line
+// stays below its width with it, so that none of the chunks in it would end
+// the line. Once a group has not fitted, the line ends within it, and the
+// groups after it, which reach further, are not tried.
+bool GroupFits(RenderContext& context, const MarkupText& markup, const Chunk& chunk) {
+    if (!context.MeasuringOnly || context.Hidden) return true;
+    if (context.GroupFailed) return false;
+    const std::string group =
+        ReplaceRunReferences(markup.Front(chunk.Group), context.Params.Encoding);
+    const int width = context.Target.MeasureRun(group, context.TextFlags).Width;
+    context.GroupFailed =
+        static_cast<long long>(context.LineWidth) + width >= context.LineRect.Width();
+    return !context.GroupFailed;
+}
+
+void LayOutTextRun(RenderContext& context, MarkupText& markup, const Chunk& chunk) {
+    const size_t length = chunk.Group > chunk.Length && GroupFits(context, markup, chunk)
+                              ? chunk.Group
+                              : chunk.Length;
     const std::string run = ReplaceRunReferences(markup.Front(length), context.Params.Encoding);
     RaiseLineMetrics(context, run);
     context.Outputs.PlainText += run;

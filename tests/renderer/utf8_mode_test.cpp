@@ -188,6 +188,26 @@ TEST(Utf8Mode, ABreakSourceEndsChunksAndTheNextChunkWraps) {
     }
 }
 
+TEST(Utf8Mode, ChunksBetweenBreaksThatFitAreOneRun) {
+    const BreaksAroundNonAscii breaks;
+    Utf8Rendering r(Rect(0, 0, 31, 200));
+    r.Params.LineBreaks = &breaks;
+    r.Params.FocusAnchor = 0;
+    r.Render("<a href=\"x\">\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E</a>");
+    // Measured apart where the line ends, each line is drawn as one run.
+    EXPECT_EQ(r.RunTexts(), (std::vector<std::string>{"\u65E5\u672C\u8A9E\u65E5", "\u672C\u8A9E"}));
+    EXPECT_EQ(r.Outputs.FocusAnchorTarget, "x");
+
+    Utf8Rendering hit(Rect(0, 0, 31, 200));
+    hit.Params.LineBreaks = &breaks;
+    hit.Params.HitTestOnly = true;
+    hit.Params.X = 12;  // on the second character of the second line
+    hit.Params.Y = 20;
+    hit.Render("<a href=\"x\">\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E</a>");
+    EXPECT_TRUE(hit.Result);
+    EXPECT_EQ(hit.Outputs.AnchorRectAtPoint, Rect(1, 13, 13, 26));
+}
+
 TEST(Utf8Mode, WithoutABreakSourceOrWrappingLinesBreakAtSpacesOnly) {
     const BreaksAroundNonAscii breaks;
     Utf8Rendering unbroken(Rect(0, 0, 31, 200));
