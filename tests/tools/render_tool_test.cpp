@@ -319,10 +319,10 @@ TEST(RenderTool, Utf8TextsComeBackAsGiven) {
 
     const ToolRun traced = RunTool(QStringList{"--utf8", "--trace"}, text);
     ASSERT_EQ(traced.ExitCode, 0) << traced.Err.constData();
-    QString drawn;  // the ideographs are runs of their own: lines may break between them
+    QString drawn;
     for (const QJsonObject& run : traced.Texts()) drawn += run.value("text").toString();
     EXPECT_EQ(drawn.toUtf8(), plain);
-    EXPECT_FALSE(traced.Text(QString::fromUtf8("\u65E5")).isEmpty());
+    EXPECT_FALSE(traced.Text(QString::fromUtf8("\u65E5\u672C\u8A9E")).isEmpty());
 
     const ToolRun invalid = RunTool(QStringList{"--utf8", "--trace"}, "a\xFF\xE6\x97z");
     ASSERT_EQ(invalid.ExitCode, 0) << invalid.Err.constData();
