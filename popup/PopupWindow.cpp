@@ -12,15 +12,15 @@ namespace htmlpopup {
 
 namespace {
 
-// The renderer's encoding, in one place. The renderer and the window read
-// Windows-1252 bytes, so the markup, the font's name and what comes back (anchor
-// targets, the plain text) pass through these two conversions.
+// The window renders in UTF-8, so the markup and what comes back (anchor
+// targets, link texts, the plain text) pass through these two conversions and
+// keep every character. Font names are read as Windows-1252 by the canvas.
 std::string MarkupForRenderer(const QString& text) {
-    return UnicodeToWindows1252(text);
+    return text.toStdString();
 }
 
 QString TextFromRenderer(const std::string& text) {
-    return Windows1252ToUnicode(text);
+    return QString::fromStdString(text);
 }
 
 // The renderer sizes fonts in whole points.
@@ -42,6 +42,7 @@ PopupWindow::PopupWindow() : THTMLPopupWindow(nullptr) {
     setAttribute(Qt::WA_X11NetWmWindowTypeNotification, true);
     setFocusPolicy(Qt::StrongFocus);
     SetReturnsActivation(false);
+    SetUtf8Text(true);
     SetOnAnchorClick([this](TComponent*, const std::string& target) {
         emit linkActivated(TextFromRenderer(target));
     });
@@ -59,7 +60,7 @@ void PopupWindow::SetMarkup(const QString& markup) {
 
 void PopupWindow::SetTextFont(const QFont& font, const QColor& textColor) {
     TFont value;
-    value.Name = MarkupForRenderer(font.family());
+    value.Name = UnicodeToWindows1252(font.family());
     value.Size = PointSize(font);
     value.Style.Bold = font.weight() >= QFont::DemiBold;
     value.Style.Italic = font.italic();

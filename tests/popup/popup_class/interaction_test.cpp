@@ -93,6 +93,26 @@ TEST_F(PopupInteractionTest, HoveringAndClickingReportTheExactTargets) {
     EXPECT_EQ(hovered.at(3).at(0).toString(), QString());
 }
 
+// Text in any language, and targets with any characters, come back as they were
+// given: the plain text, the hovered and the activated target.
+TEST_F(PopupInteractionTest, UnicodeTextsAndTargetsArriveExactly) {
+    Popup popup;
+    const QString target = QString::fromUtf8("https://example.com/straße/日本");
+    popup.setText(QString::fromUtf8("<a href=\"") + target +
+                  QString::fromUtf8("\">日本語</a> — Grüße, Привет, €5 &#x1F600;"));
+    popup.showAt(QPoint(100, 100));
+    QSignalSpy hovered(&popup, &Popup::linkHovered);
+    QSignalSpy activated(&popup, &Popup::linkActivated);
+    const QPoint link = PointOnAnchor(popup, 1);
+    ASSERT_NE(link, QPoint(-1, -1));
+    ASSERT_GE(hovered.size(), 1);
+    EXPECT_EQ(hovered.at(0).at(0).toString(), target);
+    SendMouse(WindowOf(popup), QEvent::MouseButtonPress, link.x(), link.y());
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toString(), target);
+    EXPECT_EQ(WindowOf(popup).PlainText(), QString::fromUtf8("日本語 — Grüße, Привет, €5 😀"));
+}
+
 TEST_F(PopupInteractionTest, TabAndShiftTabMoveTheFocusFrameAndEnterOrSpaceActivate) {
     Popup popup;
     popup.setText(kTwoLinks + " and <a href=\"third\">third</a>");
