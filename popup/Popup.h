@@ -57,7 +57,7 @@ struct Shading {
 
 class Popup : public QObject {
     Q_OBJECT
-    // The marked-up text.
+    // The marked-up text, in any language; link targets come back as written.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // The font the text starts in; the application's tool-tip font until set.
     Q_PROPERTY(QFont font READ font WRITE setFont RESET unsetFont NOTIFY fontChanged)
