@@ -34,11 +34,6 @@ geometry() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
 }
-has_geometry() {  # has_geometry ID X Y WIDTH HEIGHT
-    local id=$1
-    shift
-    [ "$(geometry "$id")" = "$*" ]
-}
 printed() { grep -qx "$1" "$work/out"; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
@@ -76,10 +71,16 @@ read -r bx by bw bh < <(geometry "$button")
 click_button() { xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1; }
 
 # The place a toast comes to rest in: right-aligned, with its bottom at BOTTOM.
+# Its size is read anew each time, as the window may still be taking it.
+rests_at() {  # rests_at BOTTOM, for the window $id -> sets x, y, w, h
+    read -r x y w h < <(geometry "$id")
+    [ -n "$h" ] && [ "$x" = $((area_right - margin - w)) ] && [ "$y" = $(($1 - h)) ]
+}
 expect_resting() {  # expect_resting NAME BOTTOM -> sets id, x, y, w, h
     id=$(window_named "$1")
-    read -r x y w h < <(geometry "$id")
-    wait_until 10 has_geometry "$id" $((area_right - margin - w)) $(($2 - h)) "$w" "$h"
+    wait_until 10 rests_at "$2" && return
+    echo "  $1 is at $x,$y ${w}x$h; its bottom should be at $2, its right at $((area_right - margin))"
+    return 1
 }
 
 echo "work area $area_x,$area_y ${area_width}x$area_height; button at $bx,$by"
