@@ -68,8 +68,19 @@ bool MayDrawIn(const RecordedDrawing::Operation& operation, const DrawingState& 
     using Kind = RecordedDrawing::Kind;
     const int pen = std::max(state.PenWidth, 1);
     switch (operation.What) {
-        case Kind::DrawRun:
-            return state.Turned || Meets(Grown(operation.Rect, 1), area);
+        case Kind::DrawRun: {
+            if (state.Turned) return true;
+            // Drawn within its rectangle, from its left edge as far as it measures;
+            // a glyph may reach past its advance, never by its whole height.
+            const TRect& rect = operation.Rect;
+            const int reach = std::max(operation.Measured.Height, 1);
+            const TRect ink{
+                ClampSub(rect.Left, reach), rect.Top,
+                std::min(rect.Right,
+                         ClampAdd(ClampAdd(rect.Left, operation.Measured.Width), reach)),
+                rect.Bottom};
+            return Meets(Grown(ink, 1), area);
+        }
         case Kind::DrawPlainText:
         case Kind::MoveTo:
             return true;

@@ -50,6 +50,7 @@ public:
         unsigned Flags = 0;       // DrawRun
         std::uint32_t State = 0;  // index into the states
         TRect Rect;               // MoveTo and LineTo: the point in Left and Top
+        TSize Measured;           // DrawRun: the run's size as the canvas measured it
         std::string Text;
         std::shared_ptr<const Bitmap> Picture;
     };

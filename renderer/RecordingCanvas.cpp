@@ -42,6 +42,7 @@ void RecordingCanvas::DrawRun(const std::string& text, const TRect& rect, unsign
     operation.Rect = rect;
     operation.Text = text;
     operation.Flags = flags;
+    operation.Measured = measuring_.MeasureRun(text, flags);
     drawing_.Add(std::move(operation), State());
 }
 
