@@ -106,7 +106,7 @@ public:
     // break where the Unicode rules allow it (between ideographs), and the
     // targets OnAnchorClick gives are UTF-8.
     bool Utf8Text() const { return utf8Text_; }
-    void SetUtf8Text(bool value) { utf8Text_ = value; }
+    void SetUtf8Text(bool value) { Changed(utf8Text_, value); }
     const std::string& Text() const { return text_; }
     void SetText(const std::string& value) { Changed(text_, value); }
     const TFont& Font() const { return font_; }

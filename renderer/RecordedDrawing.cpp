@@ -16,6 +16,7 @@ public:
     explicit StateSetter(Canvas& canvas) : canvas_(canvas) {}
 
     void Set(const DrawingState& state) {
+        if (!known_ || state.Encoding != current_.Encoding) canvas_.SetEncoding(state.Encoding);
         if (!known_ || state.Font != current_.Font) {
             canvas_.SetFont(state.Font);  // which also ends a turned font
             current_.Turned = false;
@@ -143,10 +144,10 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 }  // namespace
 
 bool DrawingState::operator==(const DrawingState& other) const {
-    return Font == other.Font && Turned == other.Turned && TurnAngle == other.TurnAngle &&
-           BrushColor == other.BrushColor && BrushClear == other.BrushClear &&
-           PenColor == other.PenColor && PenWidth == other.PenWidth && Clipped == other.Clipped &&
-           Clip == other.Clip;
+    return Encoding == other.Encoding && Font == other.Font && Turned == other.Turned &&
+           TurnAngle == other.TurnAngle && BrushColor == other.BrushColor &&
+           BrushClear == other.BrushClear && PenColor == other.PenColor &&
+           PenWidth == other.PenWidth && Clipped == other.Clipped && Clip == other.Clip;
 }
 
 void RecordedDrawing::Add(Operation operation, const DrawingState& state) {

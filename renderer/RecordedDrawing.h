@@ -17,6 +17,7 @@ namespace htmlpopup {
 
 // The canvas state a drawing operation depends on.
 struct DrawingState {
+    TextEncoding Encoding = TextEncoding::Windows1252;
     TFont Font;
     bool Turned = false;
     int TurnAngle = 0;

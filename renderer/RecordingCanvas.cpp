@@ -11,6 +11,7 @@ RecordedDrawing RecordingCanvas::TakeDrawing() {
 
 DrawingState RecordingCanvas::State() const {
     DrawingState state;
+    state.Encoding = measuring_.Encoding();
     state.Font = measuring_.Font();
     state.Turned = turned_;
     state.TurnAngle = turned_ ? turnAngle_ : 0;

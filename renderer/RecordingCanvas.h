@@ -18,6 +18,8 @@ public:
     // state it is left in.
     RecordedDrawing TakeDrawing();
 
+    TextEncoding Encoding() const override { return measuring_.Encoding(); }
+    void SetEncoding(TextEncoding encoding) override { measuring_.SetEncoding(encoding); }
     TFont Font() const override { return measuring_.Font(); }
     void SetFont(const TFont& font) override;
     int TextHeight(const std::string& text) override { return measuring_.TextHeight(text); }
