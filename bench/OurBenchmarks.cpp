@@ -1,16 +1,21 @@
 // Our side of the comparison: RenderMarkup on the Qt canvas, called the way the
-// popup window calls it (a hit test lays the text out on a scratch canvas of its
-// own, a paint draws it into the window's pixels), and the MeasureOnly layout of
-// long texts with and without the canvas's cache of run widths. The demo's text
-// translated into German and Japanese is laid out in the UTF-8 mode, with Qt's
-// line breaks, as a popup with Utf8Text lays it out.
+// popup window calls it: a paint draws the layout the window keeps into the
+// window's pixels (and, for comparison, lays the text out anew as it draws); a
+// hit test lays the text out on a scratch canvas of its own; a hover move tests
+// the point against the kept anchor tests and repaints the anchor's rectangle
+// from the kept layout. And the MeasureOnly layout of long texts with and without
+// the canvas's cache of run widths. The demo's text translated into German and
+// Japanese is laid out in the UTF-8 mode, with Qt's line breaks, as a popup with
+// Utf8Text lays it out.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <vector>
 
+#include "AnchorHitMap.h"
 #include "BenchInputs.h"
 #include "HTMLPictureCache.h"
+#include "LayoutResult.h"
 #include "QtCanvas.h"
 #include "QtLineBreaks.h"
 #include "RenderMarkup.h"
@@ -123,24 +128,85 @@ void DemoHitTest(benchmark::State& state, bool scratchCanvas, const DemoText& de
     state.counters["y"] = y;
 }
 
-// On a screen with `ratio` device pixels per layout pixel: above 1 the bold text
-// is drawn from outlines and the icon from its larger entry.
-void DemoPaint(benchmark::State& state, qreal ratio, const DemoText& demo) {
-    DemoPictures pictures;
-    THTMLPictureCache cache;
-    const RenderMarkupParams params = WindowParams(pictures, cache, demo.Encoding);
-    const std::string& text = demo.Markup;
+QImage DemoImage(qreal ratio) {
     const int side = static_cast<int>(kDemoPopupSize * ratio);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
+    return image;
+}
+
+LayoutResult DemoLayout(QImage& image, const std::string& text, const RenderMarkupParams& params) {
+    QtCanvas canvas(image);
+    canvas.SetPixelsPerInch(96, 96);
+    canvas.SetFont(DemoFont());
+    return LayoutResult::Record(canvas, text, params);
+}
+
+// On a screen with `ratio` device pixels per layout pixel: above 1 the bold text
+// is drawn from outlines and the icon from its larger entry. `kept`: drawn from
+// the layout the window keeps; else laid out anew while drawn.
+void DemoPaint(benchmark::State& state, qreal ratio, bool kept, const DemoText& demo) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    const RenderMarkupParams params = WindowParams(pictures, cache, demo.Encoding);
+    const std::string& text = demo.Markup;
+    QImage image = DemoImage(ratio);
+    const LayoutResult layout = DemoLayout(image, text, params);
     for (auto _ : state) {
         QtCanvas canvas(image);
         canvas.SetPixelsPerInch(96, 96);
         canvas.SetFont(DemoFont());
-        RenderMarkupOutputs outputs;
-        RenderMarkup(canvas, text, params, outputs);
+        if (kept) {
+            layout.Draw(canvas);
+        } else {
+            RenderMarkupOutputs outputs;
+            RenderMarkup(canvas, text, params, outputs);
+        }
     }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The mouse moving onto the anchor and off it again, one move per iteration: the
+// hit test at the point, then the anchor's rectangle repainted, underlined or
+// plain, from the layout kept for that state, as the window's paint event does.
+void DemoHover(benchmark::State& state) {
+    DemoPictures pictures;
+    THTMLPictureCache cache;
+    const DemoText demo = Demo();
+    const RenderMarkupParams params = WindowParams(pictures, cache, demo.Encoding);
+    const auto [x, y] = DemoAnchorPoint(demo);
+    QImage image = DemoImage(1);
+    RenderMarkupParams hovered = params;
+    hovered.HoverAnchor = 1;
+    const LayoutResult layouts[] = {DemoLayout(image, demo.Markup, params),
+                                    DemoLayout(image, demo.Markup, hovered)};
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QtCanvas measuring(scratch);
+    measuring.SetPixelsPerInch(96, 96);
+    measuring.SetFont(DemoFont());
+    const AnchorHitMap hits =
+        AnchorHitMap::Record(measuring, demo.Markup, HitTestParams(params, 0, 0));
+    bool onAnchor = false;
+    TRect area;  // the anchor's, entered and left
+    for (auto _ : state) {
+        onAnchor = !onAnchor;
+        RenderMarkupOutputs outputs;
+        const bool hit = hits.HitTest(onAnchor ? x : 0, onAnchor ? y : 0, outputs).value_or(false);
+        if (hit != onAnchor) {
+            state.SkipWithError("the hit test found no anchor at the anchor's point");
+            break;
+        }
+        if (hit) area = outputs.AnchorRectAtPoint;
+        QPainter painter(&image);
+        painter.setClipRect(area.Left, area.Top, area.Width(), area.Height());
+        QtCanvas canvas(painter);
+        canvas.SetPixelsPerInch(96, 96);
+        canvas.SetFont(DemoFont());
+        layouts[onAnchor ? 1 : 0].Draw(canvas, &area);
+    }
+    state.counters["area_width"] = area.Width();
+    state.counters["area_height"] = area.Height();
     benchmark::DoNotOptimize(image.constBits());
 }
 
@@ -167,15 +233,19 @@ void Layout(benchmark::State& state, size_t bytes, bool widthCache) {
 
 BENCHMARK_CAPTURE(DemoHitTest, kept, false, Demo())->Name("Demo.HitTest/Ours");
 BENCHMARK_CAPTURE(DemoHitTest, scratch, true, Demo())->Name("Demo.HitTest/OursScratchCanvas");
-BENCHMARK_CAPTURE(DemoPaint, ratio1, 1.0, Demo())->Name("Demo.Paint/Ours");
-BENCHMARK_CAPTURE(DemoPaint, ratio2, 2.0, Demo())->Name("Demo.Paint/OursAtRatio2");
+BENCHMARK_CAPTURE(DemoPaint, ratio1, 1.0, true, Demo())->Name("Demo.Paint/Ours");
+BENCHMARK_CAPTURE(DemoPaint, ratio2, 2.0, true, Demo())->Name("Demo.Paint/OursAtRatio2");
+BENCHMARK_CAPTURE(DemoPaint, laid_out, 1.0, false, Demo())->Name("Demo.Paint/OursLayingOut");
+BENCHMARK_CAPTURE(DemoPaint, laid_out_ratio2, 2.0, false, Demo())
+    ->Name("Demo.Paint/OursLayingOutAtRatio2");
+BENCHMARK(DemoHover)->Name("Demo.Hover/Ours");
 BENCHMARK_CAPTURE(DemoHitTest, german, false, Translated(Translation::German))
     ->Name("DemoGerman.HitTest/Ours");
-BENCHMARK_CAPTURE(DemoPaint, german, 1.0, Translated(Translation::German))
+BENCHMARK_CAPTURE(DemoPaint, german, 1.0, true, Translated(Translation::German))
     ->Name("DemoGerman.Paint/Ours");
 BENCHMARK_CAPTURE(DemoHitTest, japanese, false, Translated(Translation::Japanese))
     ->Name("DemoJapanese.HitTest/Ours");
-BENCHMARK_CAPTURE(DemoPaint, japanese, 1.0, Translated(Translation::Japanese))
+BENCHMARK_CAPTURE(DemoPaint, japanese, 1.0, true, Translated(Translation::Japanese))
     ->Name("DemoJapanese.Paint/Ours");
 BENCHMARK_CAPTURE(Layout, 10KB, k10KB, true)->Name("Layout.10KB/Ours");
 BENCHMARK_CAPTURE(Layout, 10KB_no_cache, k10KB, false)->Name("Layout.10KB/OursNoWidthCache");

@@ -67,6 +67,18 @@ QPointF DemoAnchorPoint(const QImage& info, const QString& html) {
     return hits.empty() ? QPointF(-1, -1) : hits[hits.size() / 2];
 }
 
+// The bounding rectangle of the points of the text rectangle that find the
+// anchor: the region a hover move over it repaints.
+QRectF DemoAnchorArea(QTextDocument& document) {
+    const TRect rect = DemoTextRect();
+    QRectF area;
+    for (int y = 0; y < rect.Bottom - rect.Top; ++y)
+        for (int x = 0; x < rect.Right - rect.Left; ++x)
+            if (!document.documentLayout()->anchorAt(QPointF(x, y)).isEmpty())
+                area |= QRectF(x, y, 1, 1);
+    return area;
+}
+
 void DemoHitTest(benchmark::State& state, const QString& html) {
     DemoPictures pictures;
     const QPointF point = DemoAnchorPoint(pictures.Info, html);
@@ -84,9 +96,12 @@ void DemoHitTest(benchmark::State& state, const QString& html) {
     state.counters["y"] = point.y();
 }
 
-void DemoPaint(benchmark::State& state, const QString& html) {
+// `kept`: the document keeps its layout from paint to paint, as a QLabel's does;
+// else the text is set (and laid out) for every paint.
+void DemoPaint(benchmark::State& state, bool kept, const QString& html) {
     DemoPictures pictures;
     PeerDocument document(pictures.Info, DemoTextWidth());
+    LayOut(document, html);
     const TRect rect = DemoTextRect();
     const QRectF clip(0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top);
     QImage image(kDemoPopupSize, kDemoPopupSize, QImage::Format_ARGB32_Premultiplied);
@@ -94,9 +109,40 @@ void DemoPaint(benchmark::State& state, const QString& html) {
     for (auto _ : state) {
         QPainter painter(&image);
         painter.translate(rect.Left, rect.Top);
-        document.setHtml(html);
+        if (!kept) document.setHtml(html);
         document.drawContents(&painter, clip);
     }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The mouse moving onto the anchor and off it again, one move per iteration: the
+// anchor at the point, then the region of the anchor repainted (the rectangle
+// our hover move repaints). The document is not changed: its anchors keep their
+// look, which spares it the edit an underline on hover would take.
+void DemoHover(benchmark::State& state) {
+    DemoPictures pictures;
+    const QPointF point = DemoAnchorPoint(pictures.Info, DemoHtml());
+    PeerDocument document(pictures.Info, DemoTextWidth());
+    LayOut(document, DemoHtml());
+    const TRect rect = DemoTextRect();
+    const QRectF anchor = DemoAnchorArea(document);
+    QImage image(kDemoPopupSize, kDemoPopupSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    bool onAnchor = false;
+    for (auto _ : state) {
+        onAnchor = !onAnchor;
+        const QString found = document.documentLayout()->anchorAt(onAnchor ? point : QPointF());
+        if (found.isEmpty() == onAnchor) {
+            state.SkipWithError("the point is on no anchor");
+            break;
+        }
+        QPainter painter(&image);
+        painter.translate(rect.Left, rect.Top);
+        painter.setClipRect(anchor);
+        document.drawContents(&painter, anchor);
+    }
+    state.counters["area_width"] = anchor.width();
+    state.counters["area_height"] = anchor.height();
     benchmark::DoNotOptimize(image.constBits());
 }
 
@@ -122,14 +168,16 @@ void MeasureWords(benchmark::State& state, const QStringList& words) {
 
 BENCHMARK_CAPTURE(DemoHitTest, demo, DemoHtml())->Name("Demo.HitTest/QTextDocument");
 BENCHMARK_CAPTURE(MeasureWords, demo, DemoWords())->Name("Demo.HitTest/QFontMetricsWords");
-BENCHMARK_CAPTURE(DemoPaint, demo, DemoHtml())->Name("Demo.Paint/QTextDocument");
+BENCHMARK_CAPTURE(DemoPaint, set, false, DemoHtml())->Name("Demo.Paint/QTextDocument");
+BENCHMARK_CAPTURE(DemoPaint, kept, true, DemoHtml())->Name("Demo.Paint/QTextDocumentKept");
+BENCHMARK(DemoHover)->Name("Demo.Hover/QTextDocument");
 BENCHMARK_CAPTURE(DemoHitTest, german, TranslatedDemoHtml(Translation::German))
     ->Name("DemoGerman.HitTest/QTextDocument");
-BENCHMARK_CAPTURE(DemoPaint, german, TranslatedDemoHtml(Translation::German))
+BENCHMARK_CAPTURE(DemoPaint, german, false, TranslatedDemoHtml(Translation::German))
     ->Name("DemoGerman.Paint/QTextDocument");
 BENCHMARK_CAPTURE(DemoHitTest, japanese, TranslatedDemoHtml(Translation::Japanese))
     ->Name("DemoJapanese.HitTest/QTextDocument");
-BENCHMARK_CAPTURE(DemoPaint, japanese, TranslatedDemoHtml(Translation::Japanese))
+BENCHMARK_CAPTURE(DemoPaint, japanese, false, TranslatedDemoHtml(Translation::Japanese))
     ->Name("DemoJapanese.Paint/QTextDocument");
 BENCHMARK_CAPTURE(Layout, 10KB, k10KB)->Name("Layout.10KB/QTextDocument");
 BENCHMARK_CAPTURE(MeasureWords, 10KB, RepeatedWords(k10KB))->Name("Layout.10KB/QFontMetricsWords");

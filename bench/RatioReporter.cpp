@@ -127,6 +127,12 @@ void RatioReporter::WriteGoals(std::ostream& out) const {
           "DemoJapanese.HitTest: Ours ÷ QTextDocument");
     write("Demo paint, ours ÷ Qt", ratio("Demo.Paint", kOurs, "Demo.Paint", "QTextDocument"), 0.5,
           "Demo.Paint: Ours ÷ QTextDocument");
+    write("Demo paint, both layouts kept, ours ÷ Qt",
+          ratio("Demo.Paint", kOurs, "Demo.Paint", "QTextDocumentKept"), 0.5,
+          "Demo.Paint: Ours ÷ QTextDocumentKept");
+    write("Demo hover move (hit test + anchor repaint), ours ÷ Qt",
+          ratio("Demo.Hover", kOurs, "Demo.Hover", "QTextDocument"), 0.3,
+          "Demo.Hover: Ours ÷ QTextDocument");
     write("Layout 100 KB ÷ 10 KB, ours", ratio("Layout.100KB", kOurs, "Layout.10KB", kOurs), 11,
           "Layout.100KB ÷ Layout.10KB, Ours");
     auto counter = [this](const char* caseName, const char* name) {

@@ -179,6 +179,13 @@ void ResolvedFont::StoreWidth(int mode, const std::string& text, int width) cons
     widths.emplace(text, width);
 }
 
+const ShapedText& ResolvedFont::Shaped(const QString& text) const {
+    auto found = shaped_.constFind(text);
+    if (found != shaped_.constEnd()) return *found;
+    if (shaped_.size() >= static_cast<qsizetype>(kMaxCachedWidths)) shaped_.clear();
+    return *shaped_.insert(text, ShapedText(text, font_));
+}
+
 QString FontResolver::FamilyFor(const std::string& name) {
     const std::string lower = LowerAscii(name);
     const QString tahoma = QStringLiteral("Tahoma");

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "PlacedGlyphs.h"
+#include "ShapedText.h"
 #include "TextEncoding.h"
 #include "Types.h"
 
@@ -80,6 +81,10 @@ public:
     std::optional<int> CachedWidth(int mode, const std::string& text) const;
     void StoreWidth(int mode, const std::string& text, int width) const;
 
+    // `text` shaped in this font, shaped at the first request and then kept
+    // (bounded like the widths).
+    const ShapedText& Shaped(const QString& text) const;
+
 private:
     void ReadCellMetrics();
 
@@ -94,6 +99,7 @@ private:
     int averageCharWidth_ = 0;
     mutable std::array<std::unordered_map<std::string, int>, kWidthModes> widths_;
     mutable std::array<int, kWidthModes * 256> byteWidths_;  // -1: not measured
+    mutable QHash<QString, ShapedText> shaped_;
 };
 
 class FontResolver {

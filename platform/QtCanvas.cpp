@@ -69,6 +69,7 @@ void QtCanvas::TakePainterState() {
 }
 
 QtCanvas::~QtCanvas() {
+    FlushGlyphs();
     painter_->restore();
 }
 
@@ -152,6 +153,25 @@ void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
 // with it, so that the whole run shows at any angle, as it does unturned.
 void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip) {
     const ResolvedFont& font = CurrentFont();
+    const bool upright = !turnedAngle_ || *turnedAngle_ % 360 == 0;
+    if (upright && clip != nullptr && PaintsShaped(*painter_, layout, font, cellTopLeft, *clip)) {
+        // The kept shapes, with no painter state to save: the clip would cut nothing.
+        // The glyphs join those of the runs before (a fill goes under them first).
+        const QRect cell(cellTopLeft, QSize(layout.Width(), font.CellHeight()));
+        if (!brushClear_ && layout.Width() > 0) {
+            FlushGlyphs();
+            painter_->fillRect(cell & *clip, ToQColor(brushColor_));
+        }
+        const QColor color = ToQColor(font_.Color);
+        if (color.alpha() == 0) return;
+        for (const RunPiece& piece : layout.Pieces()) {
+            const QPointF origin(cellTopLeft.x() + piece.X, cellTopLeft.y() + font.Ascent());
+            for (const QGlyphRun& run : font.Shaped(piece.Text).Runs())
+                glyphs_.Add(*painter_, run, origin, color);
+        }
+        return;
+    }
+    FlushGlyphs();
     painter_->save();
     painter_->translate(cellTopLeft);
     const int angle = turnedAngle_ ? *turnedAngle_ % 360 : 0;
@@ -176,6 +196,7 @@ void QtCanvas::FillBand(int left, int top, int right, int bottom, const QColor& 
 }
 
 void QtCanvas::Rectangle(const TRect& givenRect) {
+    FlushGlyphs();
     const TRect rect = Bounded(givenRect);
     const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (r <= l || b <= t) return;
@@ -192,6 +213,7 @@ void QtCanvas::Rectangle(const TRect& givenRect) {
 }
 
 void QtCanvas::FillRect(const TRect& givenRect) {
+    FlushGlyphs();
     const TRect rect = Bounded(givenRect);
     if (!brushClear_) FillBand(rect.Left, rect.Top, rect.Right, rect.Bottom, ToQColor(brushColor_));
 }
@@ -201,6 +223,7 @@ void QtCanvas::MoveTo(int x, int y) {
 }
 
 void QtCanvas::LineTo(int x, int y) {
+    FlushGlyphs();
     const QPoint to(Bounded(x), Bounded(y));
     const QColor color = ToQColor(penColor_);
     if (color.alpha() > 0) {
@@ -247,6 +270,7 @@ void QtCanvas::DrawPixelLine(QPoint from, QPoint to) {
 // origin, so that the same call again puts the pixels back.
 // Only the part of the frame the device can show is walked.
 void QtCanvas::DrawFocusRect(const TRect& givenRect) {
+    FlushGlyphs();
     const TRect rect = Bounded(givenRect);
     const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (r <= l || b <= t) return;
@@ -272,6 +296,7 @@ void QtCanvas::DrawFocusRect(const TRect& givenRect) {
 // Where a layout pixel is a device pixel the bitmap is drawn as it is; on other
 // devices from its size that suits the device pixels it covers, smoothly scaled.
 void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool transparent) {
+    FlushGlyphs();
     const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const QRect target = ToQRect(rect);
@@ -301,6 +326,7 @@ void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool tra
 }
 
 void QtCanvas::SetClipRect(const TRect& givenRect) {
+    FlushGlyphs();
     const TRect rect = Bounded(givenRect);
     const QRegion region =
         rect.Right > rect.Left && rect.Bottom > rect.Top ? QRegion(ToQRect(rect)) : QRegion();
@@ -308,6 +334,7 @@ void QtCanvas::SetClipRect(const TRect& givenRect) {
 }
 
 void QtCanvas::ClearClip() {
+    FlushGlyphs();
     if (hadClip_) {
         painter_->setClipRegion(baseClip_);
     } else {

@@ -18,6 +18,7 @@
 
 #include "Canvas.h"
 #include "FontResolver.h"
+#include "GlyphBatch.h"
 
 class QPaintDevice;
 
@@ -81,7 +82,11 @@ public:
     // results are the same either way.
     void SetWidthCacheEnabled(bool enabled) { widthCacheEnabled_ = enabled; }
 
-    QPainter& Painter() { return *painter_; }
+    // The painter, with every run drawn so far painted.
+    QPainter& Painter() {
+        FlushGlyphs();
+        return *painter_;
+    }
     // The font as drawn at the canvas's current pixels per inch.
     const ResolvedFont& CurrentFont();
 
@@ -93,6 +98,9 @@ private:
     static constexpr size_t kMaxUsedFaces = 8;
 
     void TakePainterState();
+    // Paints the glyphs gathered from the runs drawn last: before anything else
+    // is drawn or the clip changes.
+    void FlushGlyphs() { glyphs_.Flush(*painter_); }
     std::shared_ptr<const ResolvedFont> ResolveFace(const TFont& font);
     int CachedWidth(const std::string& text, unsigned flags);
     void DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip);
@@ -119,6 +127,7 @@ private:
     int ppiY_ = 0;
     std::vector<UsedFace> usedFaces_;  // at the current pixels per inch
     bool widthCacheEnabled_ = true;
+    GlyphBatch glyphs_;
 };
 
 }  // namespace htmlpopup

@@ -80,6 +80,27 @@ void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const Resolve
 
 }  // namespace
 
+bool PaintsShaped(const QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
+                  QPoint cellTopLeft, const QRect& clip) {
+    if (DrawsFromOutlines(painter, font) || font.Font().underline() || font.Font().strikeOut() ||
+        painter.layoutDirection() == Qt::RightToLeft)
+        return false;
+    // The glyphs are measured at the layout's size. A device with other pixels
+    // renders and hints them at its own: a layout pixel to spare around them.
+    const int spare = OneDevicePixelPerPixel(painter) ? 0 : 1;
+    for (const RunPiece& piece : layout.Pieces()) {
+        if (piece.Underlined) return false;
+        const QRectF ink =
+            font.Shaped(piece.Text)
+                .InkBounds()
+                .translated(cellTopLeft.x() + piece.X, cellTopLeft.y() + font.Ascent());
+        if (!ink.isEmpty() &&
+            !clip.contains(ink.toAlignedRect().adjusted(-spare, -spare, spare, spare)))
+            return false;
+    }
+    return true;
+}
+
 void PaintRunPieces(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
                     const QColor& color) {
     painter.save();

@@ -29,4 +29,12 @@ namespace htmlpopup {
 void PaintRunPieces(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
                     const QColor& color);
 
+// Whether the pieces, their text cell's top left at `cellTopLeft` (painter
+// coordinates, upright), can be painted from their kept shapes
+// (ResolvedFont::Shaped) without a clip: where Qt's text drawing paints the
+// font, with no underline or strike-out, and all ink inside `clip`, so that
+// leaving out the clip changes no pixel.
+bool PaintsShaped(const QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
+                  QPoint cellTopLeft, const QRect& clip);
+
 }  // namespace htmlpopup

@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <optional>
 
 #include "AnchorOutline.h"
 #include "ErrorReporting.h"
@@ -49,6 +51,7 @@ TImageList* THTMLPopupWindow::Images() const {
 
 void THTMLPopupWindow::SetImages(TImageList* value) {
     images_.Reset(value);
+    layouts_.Forget();
 }
 
 TPictureContainer* THTMLPopupWindow::PictureContainer() const {
@@ -57,10 +60,11 @@ TPictureContainer* THTMLPopupWindow::PictureContainer() const {
 
 void THTMLPopupWindow::SetPictureContainer(TPictureContainer* value) {
     pictureContainer_.Reset(value);
+    layouts_.Forget();
 }
 
 void THTMLPopupWindow::SetHover(bool value) {
-    hover_ = value;
+    Changed(hover_, value);
     hoverAnchor_ = -1;
 }
 
@@ -103,7 +107,7 @@ RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
     return params;
 }
 
-void THTMLPopupWindow::Paint(Canvas& canvas) {
+void THTMLPopupWindow::Paint(Canvas& canvas, const TRect* area) {
     const TSize size{Width(), Height()};
     if (shadeEnable_) {
         DrawShading(canvas, size, shadeStartColor_, shadeEndColor_, shadeDirection_ == sdHorizontal,
@@ -127,9 +131,8 @@ void THTMLPopupWindow::Paint(Canvas& canvas) {
     params.HitTestOnly = false;
     params.BlinkOn = true;
     params.Hover = hover_;
-    RenderMarkupOutputs outputs;
     canvas.SetFont(font_);
-    RenderMarkup(canvas, text_, params, outputs);
+    layouts_.Paint(canvas, text_, params, area);
 }
 
 bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
@@ -140,6 +143,14 @@ bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
     params.HitTestOnly = true;
     params.BlinkOn = false;
     params.Hover = false;
+    const AnchorHitMap& hits = layouts_.Hits(params.Rect, [&] {
+        std::optional<AnchorHitMap> recorded;
+        WithScratchCanvas(
+            [&](Canvas& canvas) { recorded = AnchorHitMap::Record(canvas, text_, params); });
+        return std::move(*recorded);
+    });
+    if (std::optional<bool> onAnchor = hits.HitTest(x, y, outputs)) return *onAnchor;
+    // The point is on an image that shows another source there.
     return RenderOnScratch(params, outputs);
 }
 
@@ -239,13 +250,21 @@ void THTMLPopupWindow::ReturnActivation() {
     if (parentWindow_) parentWindow_->window()->activateWindow();
 }
 
-void THTMLPopupWindow::paintEvent(QPaintEvent*) {
+void THTMLPopupWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const QRect updated = event->rect();
+    const TRect area{updated.left(), updated.top(), updated.right() + 1, updated.bottom() + 1};
     RunGuarded([&] {
         QtCanvas canvas(painter);
         canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
-        Paint(canvas);
+        Paint(canvas, &area);
     });
+}
+
+// Showing the window again lays its text out anew: pictures and images it names
+// may have changed while it was hidden.
+void THTMLPopupWindow::showEvent(QShowEvent*) {
+    layouts_.Forget();
 }
 
 void THTMLPopupWindow::mouseMoveEvent(QMouseEvent* event) {

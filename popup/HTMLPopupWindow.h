@@ -4,6 +4,10 @@
 // a click on an anchor through OnAnchorClick. It does not place or show itself:
 // THTMLPopup creates it, copies every setting into it, places it and shows it.
 //
+// The text is laid out once and kept (KeptLayouts): paints draw it from there,
+// and the mouse is tested against the anchors as laid out; a change of the text,
+// its rectangle, the font or a setting, and every show, lay it out anew.
+//
 // On X11 the window is one the window manager does not manage (override-redirect,
 // typed as a notification, transient for the window of its ParentWindow): it
 // appears exactly at its place and size, also partly off the screen as the
@@ -35,6 +39,7 @@
 #include <utility>
 
 #include "Component.h"
+#include "KeptLayouts.h"
 #include "PopupTypes.h"
 #include "RenderMarkup.h"
 #include "Types.h"
@@ -56,22 +61,22 @@ public:
 
     // Width of the frame band in pixels; 0 draws the thin 3D edge instead.
     int BorderSize() const { return borderSize_; }
-    void SetBorderSize(int value) { borderSize_ = value; }
+    void SetBorderSize(int value) { Changed(borderSize_, value); }
     // Background when shading is off (a system colour is turned into RGB).
     TColor Color() const { return color_; }
-    void SetColor(TColor value) { color_ = value; }
+    void SetColor(TColor value) { Changed(color_, value); }
     TImageList* Images() const;
     void SetImages(TImageList* value);
     bool ShadeEnable() const { return shadeEnable_; }
-    void SetShadeEnable(bool value) { shadeEnable_ = value; }
+    void SetShadeEnable(bool value) { Changed(shadeEnable_, value); }
     TColor ShadeStartColor() const { return shadeStartColor_; }
-    void SetShadeStartColor(TColor value) { shadeStartColor_ = value; }
+    void SetShadeStartColor(TColor value) { Changed(shadeStartColor_, value); }
     TColor ShadeEndColor() const { return shadeEndColor_; }
-    void SetShadeEndColor(TColor value) { shadeEndColor_ = value; }
+    void SetShadeEndColor(TColor value) { Changed(shadeEndColor_, value); }
     int ShadeSteps() const { return shadeSteps_; }
-    void SetShadeSteps(int value) { shadeSteps_ = value; }
+    void SetShadeSteps(int value) { Changed(shadeSteps_, value); }
     TShadeDirection ShadeDirection() const { return shadeDirection_; }
-    void SetShadeDirection(TShadeDirection value) { shadeDirection_ = value; }
+    void SetShadeDirection(TShadeDirection value) { Changed(shadeDirection_, value); }
     // True: only the anchor under the mouse is underlined. Writing it also forgets
     // that anchor (no repaint).
     bool Hover() const { return hover_; }
@@ -84,7 +89,7 @@ public:
 
     // Font colour of the anchors (clBlue).
     TColor AnchorColor() const { return anchorColor_; }
-    void SetAnchorColor(TColor value) { anchorColor_ = value; }
+    void SetAnchorColor(TColor value) { Changed(anchorColor_, value); }
     // The anchor painted with a focus frame, counted from 0 (-1: none).
     int FocusAnchor() const { return focusAnchor_; }
     void SetFocusAnchor(int value) { focusAnchor_ = value; }
@@ -101,11 +106,11 @@ public:
     // break where the Unicode rules allow it (between ideographs), and the
     // targets OnAnchorClick gives are UTF-8.
     bool Utf8Text() const { return utf8Text_; }
-    void SetUtf8Text(bool value) { utf8Text_ = value; }
+    void SetUtf8Text(bool value) { Changed(utf8Text_, value); }
     const std::string& Text() const { return text_; }
-    void SetText(const std::string& value) { text_ = value; }
+    void SetText(const std::string& value) { Changed(text_, value); }
     const TFont& Font() const { return font_; }
-    void SetFont(const TFont& value) { font_ = value; }
+    void SetFont(const TFont& value) { Changed(font_, value); }
 
     // Place and size on the screen; the window has no frame, so these are also the
     // client area's.
@@ -141,8 +146,10 @@ public:
     // The mouse left the window, or is over no anchor: the hovered anchor is
     // repainted plain and the cursor is the arrow again.
     void MouseLeft();
-    // Draws the whole client area on `canvas`.
-    void Paint(Canvas& canvas);
+    // Draws the whole client area on `canvas` (a canvas of this window: the text is
+    // drawn from its layout as kept, measured with the window's fonts); with
+    // `area`, what is outside it may be left out.
+    void Paint(Canvas& canvas, const TRect* area = nullptr);
     // Lays out the text without drawing, every line wrapped at `textWidth` pixels,
     // and tells its measurements: the widest line, the total height, the plain
     // text and the number of anchors.
@@ -153,11 +160,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // A setting changes: the text is laid out anew.
+    template <typename T>
+    void Changed(T& setting, const T& value) {
+        if (setting == value) return;
+        setting = value;
+        layouts_.Forget();
+    }
     RenderMarkupParams MarkupParams() const;
     // Lays out the text with HitTestOnly for the point; true when it is on an anchor.
     bool HitTest(int x, int y, RenderMarkupOutputs& outputs);
@@ -193,6 +208,7 @@ private:
     std::unique_ptr<THTMLPictureCache> pictureCache_;
     int hoverAnchor_ = -1;
     TRect hoverAnchorRect_;
+    KeptLayouts layouts_;
 };
 
 }  // namespace htmlpopup

@@ -89,6 +89,8 @@ void OpenAnchor(RenderContext& context, const std::string& tagText) {
     context.InsideAnchor = true;
     context.AnchorExtent.Left = ClampAdd(context.LineRect.Left, context.LineWidth);
     context.AnchorExtent.Top = context.LineRect.Top;
+    if (context.Trace != nullptr)
+        context.Trace->AnchorOpened(context.AnchorExtent.Left, context.AnchorExtent.Top);
 }
 
 void CloseAnchor(RenderContext& context) {
@@ -96,12 +98,19 @@ void CloseAnchor(RenderContext& context) {
     // The colour in force before the anchor is not restored.
     if (!context.Params.IgnoreTextColors) SetFontColor(context.Target, context.BaseFont.Color);
     context.InsideAnchor = false;
+    if (context.Trace != nullptr)
+        context.Trace->AnchorClosed(context.LineRect,
+                                    ClampAdd(context.LineRect.Left, context.LineWidth),
+                                    context.TextBottom, context.Outputs.AnchorCount);
     if (context.PointInAnchor) RecordAnchorAtPoint(context);
     if (IsFocusAnchor(context)) CloseFocusRect(context);
 }
 
 void TestTextRunAnchor(RenderContext& context, int runWidth) {
     if (!context.InsideAnchor) return;
+    if (context.Trace != nullptr)
+        context.Trace->RunTested(context.LineRect, context.LineWidth, runWidth,
+                                 context.AnchorTarget);
     // In 64 bits: the point and the line may lie at opposite ends of int.
     const long long x = static_cast<long long>(context.Params.X) - context.LineRect.Left;
     const long long start = context.LineWidth;

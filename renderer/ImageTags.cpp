@@ -224,6 +224,9 @@ void HandleImageTag(RenderContext& context, const std::string& tagText) {
     TakePicture(context, image);
 
     TestImageAnchor(context, image.Size.Width, image.Size.Height);
+    if (context.Trace != nullptr && context.InsideAnchor)
+        context.Trace->ImageTested(context.LineRect, context.LineWidth, image.Size,
+                                   context.AnchorTarget, Contains(image.Attributes, "ALT"));
     FitImage(context, image.Size);
     AlignText(context, image.Attributes);
 }

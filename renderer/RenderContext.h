@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "HitTestTrace.h"
 #include "RenderMarkup.h"
 #include "Types.h"
 
@@ -24,6 +25,7 @@ struct RenderContext {
     const RenderMarkupParams& Params;  // as the caller gave them
     RenderMarkupOutputs& Outputs;      // written while the lines are laid out
     bool Result = false;               // a positioned pass found the point on an anchor
+    HitTestTrace* Trace = nullptr;     // told of every anchor test; none: nobody listens
 
     TFont BaseFont;                   // the canvas font on entry; closing tags go back to it
     TColor EntryBrushColor = clNone;  // the canvas brush colour on entry

@@ -121,6 +121,7 @@ void ApplyHitRule(RenderContext& context, const TRect& line) {
     const int bandBottom = ClampSub(line.Bottom, context.TextOffset);
     const int bandTop = ClampSub(bandBottom, context.Target.TextHeight("gh"));
     const int y = context.Params.Y;
+    if (context.Trace != nullptr) context.Trace->HitRuleApplied(bandTop, bandBottom);
     if ((context.OnAnchorText && bandTop < y && y < bandBottom) || context.OnAnchorImage)
         context.Result = true;
 }
@@ -171,17 +172,28 @@ void LayOutLines(RenderContext& context, MarkupText& markup) {
     }
 }
 
-}  // namespace
-
-bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
-                  RenderMarkupOutputs& outputs) {
+bool RenderText(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
+                RenderMarkupOutputs& outputs, HitTestTrace* trace) {
     RenderContext context(canvas, params, outputs);
+    context.Trace = trace;
     StartRendering(context);
     CanvasRestorer restorer(context);
     MarkupText markup(PrepareText(text, params.Encoding));
     LayOutLines(context, markup);
     if (outputs.TotalHeight == 0) outputs.TotalHeight = canvas.TextHeight("gh");
     return context.Result;
+}
+
+}  // namespace
+
+bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
+                  RenderMarkupOutputs& outputs) {
+    return RenderText(canvas, text, params, outputs, nullptr);
+}
+
+bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
+                  RenderMarkupOutputs& outputs, HitTestTrace& trace) {
+    return RenderText(canvas, text, params, outputs, &trace);
 }
 
 }  // namespace htmlpopup

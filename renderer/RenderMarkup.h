@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "HitTestTrace.h"
 #include "LineBreakSource.h"
 #include "MarkupSources.h"
 #include "Types.h"
@@ -59,5 +60,8 @@ struct RenderMarkupOutputs {
 // anchor is found; the other outputs are reset on entry.
 bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
                   RenderMarkupOutputs& outputs);
+// The same, telling `trace` of every anchor test on the way.
+bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
+                  RenderMarkupOutputs& outputs, HitTestTrace& trace);
 
 }  // namespace htmlpopup

@@ -26,6 +26,7 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
     context.GroupFailed = false;
     context.TextBottom = ClampSub(lineRect.Bottom, context.SubscriptExtra);
     context.RunRect = TRect{lineRect.Left, lineRect.Top, lineRect.Right, context.TextBottom};
+    if (context.Trace != nullptr) context.Trace->PassStarted();
 
     if (context.ParagraphBackground && context.Drawing()) {
         // A paragraph background goes on under every line until its closing tag.

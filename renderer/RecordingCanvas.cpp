@@ -1,0 +1,105 @@
+#include "RecordingCanvas.h"
+
+#include <utility>
+
+namespace htmlpopup {
+
+RecordedDrawing RecordingCanvas::TakeDrawing() {
+    drawing_.Finish(State());
+    return std::move(drawing_);
+}
+
+DrawingState RecordingCanvas::State() const {
+    DrawingState state;
+    state.Encoding = measuring_.Encoding();
+    state.Font = measuring_.Font();
+    state.Turned = turned_;
+    state.TurnAngle = turned_ ? turnAngle_ : 0;
+    state.BrushColor = measuring_.BrushColor();
+    state.BrushClear = measuring_.BrushClear();
+    state.PenColor = measuring_.PenColor();
+    state.PenWidth = measuring_.PenWidth();
+    state.Clipped = clipped_;
+    state.Clip = clipped_ ? clip_ : TRect{};
+    return state;
+}
+
+void RecordingCanvas::Keep(RecordedDrawing::Kind what, const TRect& rect, std::string text) {
+    RecordedDrawing::Operation operation;
+    operation.What = what;
+    operation.Rect = rect;
+    operation.Text = std::move(text);
+    drawing_.Add(std::move(operation), State());
+}
+
+void RecordingCanvas::SetFont(const TFont& font) {
+    measuring_.SetFont(font);
+    turned_ = false;  // a new font replaces a turned one
+}
+
+void RecordingCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
+    RecordedDrawing::Operation operation;
+    operation.What = RecordedDrawing::Kind::DrawRun;
+    operation.Rect = rect;
+    operation.Text = text;
+    operation.Flags = flags;
+    operation.Measured = measuring_.MeasureRun(text, flags);
+    drawing_.Add(std::move(operation), State());
+}
+
+void RecordingCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
+    Keep(RecordedDrawing::Kind::DrawPlainText, rect, text);
+}
+
+void RecordingCanvas::Rectangle(const TRect& rect) {
+    Keep(RecordedDrawing::Kind::Rectangle, rect);
+}
+
+void RecordingCanvas::FillRect(const TRect& rect) {
+    Keep(RecordedDrawing::Kind::FillRect, rect);
+}
+
+void RecordingCanvas::MoveTo(int x, int y) {
+    Keep(RecordedDrawing::Kind::MoveTo, TRect{x, y, x, y});
+}
+
+void RecordingCanvas::LineTo(int x, int y) {
+    Keep(RecordedDrawing::Kind::LineTo, TRect{x, y, x, y});
+}
+
+void RecordingCanvas::DrawFocusRect(const TRect& rect) {
+    Keep(RecordedDrawing::Kind::DrawFocusRect, rect);
+}
+
+void RecordingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) {
+    RecordedDrawing::Operation operation;
+    operation.What = RecordedDrawing::Kind::DrawBitmap;
+    operation.Rect = rect;
+    operation.Transparent = transparent;
+    operation.Picture = drawing_.Keep(bitmap);
+    drawing_.Add(std::move(operation), State());
+}
+
+void RecordingCanvas::SetClipRect(const TRect& rect) {
+    measuring_.SetClipRect(rect);
+    clipped_ = true;
+    clip_ = rect;
+}
+
+void RecordingCanvas::ClearClip() {
+    measuring_.ClearClip();
+    clipped_ = false;
+}
+
+void RecordingCanvas::SelectTurnedFont(int angleDegrees) {
+    measuring_.SelectTurnedFont(angleDegrees);
+    turned_ = true;
+    turnAngle_ = angleDegrees;
+}
+
+void RecordingCanvas::RestoreDeviceFont() {
+    measuring_.RestoreDeviceFont();
+    turned_ = false;
+}
+
+}  // namespace htmlpopup
