@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QTransform>
 #include <algorithm>
@@ -348,9 +349,14 @@ void QtCanvas::ClearClip() {
 QRect QtCanvas::VisibleArea() const {
     const QRect limits(QPoint(-kCoordinateLimit, -kCoordinateLimit),
                        QPoint(kCoordinateLimit, kCoordinateLimit));
-    const QPaintDevice* device = painter_->device();
+    // The engine draws on what holds the pixels (an image, a pixmap, a window's
+    // backing store), measured in device pixels; the device transformation leads
+    // there from the canvas's coordinates, through a widget's place in its window
+    // and the device pixel ratio.
+    const QPaintEngine* engine = painter_->paintEngine();
+    const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
     bool invertible = false;
-    const QTransform toCanvas = painter_->combinedTransform().inverted(&invertible);
+    const QTransform toCanvas = painter_->deviceTransform().inverted(&invertible);
     if (device == nullptr || !invertible) return limits;
     const QRectF deviceArea(0, 0, device->width(), device->height());
     return toCanvas.mapRect(deviceArea).toAlignedRect().adjusted(-1, -1, 1, 1) & limits;

@@ -188,7 +188,7 @@ TEST_F(PopupWindowTest, BorderSizeZeroDrawsTheThinEdgeAndInsetsTheText) {
     EXPECT_EQ(PixelAt(image, 50, 92), clWhite);
 }
 
-TEST_F(PopupWindowTest, BorderSizeEightDrawsTheFrameBandWithBothEdges) {
+TEST_F(PopupWindowTest, BorderSizeEightDrawsTheFrameBandWithBothEdgesAtOneAndTwoDevicePixels) {
     Place(120, 100);
     window->SetBorderSize(8);
     window->SetText("<BODY bgcolor=\"clblack\">");
@@ -224,7 +224,16 @@ TEST_F(PopupWindowTest, BorderSizeEightDrawsTheFrameBandWithBothEdges) {
         {108, 50, clWhite, "right of the text"},
         {50, 84, clWhite, "below the text"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PixelAt(image, c.x, c.y), c.color) << c.what;
+    // The same window painted at two device pixels per layout pixel.
+    QImage doubled(240, 200, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    window->render(&doubled);
+    for (const Case& c : cases) {
+        EXPECT_EQ(PixelAt(image, c.x, c.y), c.color) << c.what;
+        for (const QPoint& d : {QPoint(0, 0), QPoint(1, 1)})
+            EXPECT_EQ(PixelAt(doubled, 2 * c.x + d.x(), 2 * c.y + d.y()), c.color)
+                << c.what << " at ratio 2";
+    }
 }
 
 // Mouse tracking over "<A>first</A> and <A>second</A>": entering the second anchor
