@@ -1,5 +1,7 @@
 #include "AnchorOutline.h"
 
+#include "ForwardingCanvas.h"
+
 namespace htmlpopup {
 
 namespace {
@@ -9,60 +11,30 @@ struct DrawnRun {
     TRect Rect;
 };
 
-// Passes every call on to `inner` and notes the runs and the focus frames drawn.
-class NotingCanvas : public Canvas {
+// Passes every call on to `inner` and notes the runs, the focus frames and the
+// bitmaps drawn.
+class NotingCanvas : public ForwardingCanvas {
 public:
-    explicit NotingCanvas(Canvas& inner) : inner_(inner) {}
+    explicit NotingCanvas(Canvas& inner) : ForwardingCanvas(inner) {}
 
     std::vector<DrawnRun> Runs;
     std::vector<TRect> FocusFrames;
     std::vector<TRect> Bitmaps;
 
-    TextEncoding Encoding() const override { return inner_.Encoding(); }
-    void SetEncoding(TextEncoding encoding) override { inner_.SetEncoding(encoding); }
-    TFont Font() const override { return inner_.Font(); }
-    void SetFont(const TFont& font) override { inner_.SetFont(font); }
-    int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }
-    int TextWidth(const std::string& text) override { return inner_.TextWidth(text); }
     void DrawRun(const std::string& text, const TRect& rect, unsigned flags) override {
         Runs.push_back({text, rect});
-        inner_.DrawRun(text, rect, flags);
+        ForwardingCanvas::DrawRun(text, rect, flags);
     }
-    TSize MeasureRun(const std::string& text, unsigned flags) override {
-        return inner_.MeasureRun(text, flags);
-    }
-    void DrawPlainText(const std::string& text, const TRect& rect) override {
-        inner_.DrawPlainText(text, rect);
-    }
-    TColor BrushColor() const override { return inner_.BrushColor(); }
-    bool BrushClear() const override { return inner_.BrushClear(); }
-    void SetBrushColor(TColor color) override { inner_.SetBrushColor(color); }
-    void SetBrushClear() override { inner_.SetBrushClear(); }
-    TColor PenColor() const override { return inner_.PenColor(); }
-    void SetPenColor(TColor color) override { inner_.SetPenColor(color); }
-    int PenWidth() const override { return inner_.PenWidth(); }
-    void SetPenWidth(int width) override { inner_.SetPenWidth(width); }
-    void Rectangle(const TRect& rect) override { inner_.Rectangle(rect); }
-    void FillRect(const TRect& rect) override { inner_.FillRect(rect); }
-    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
-    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
     void DrawFocusRect(const TRect& rect) override {
         FocusFrames.push_back(rect);
-        inner_.DrawFocusRect(rect);
+        ForwardingCanvas::DrawFocusRect(rect);
     }
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent) override {
         Bitmaps.push_back(rect);
-        inner_.DrawBitmap(rect, bitmap, transparent);
+        ForwardingCanvas::DrawBitmap(rect, bitmap, transparent);
     }
-    void SetClipRect(const TRect& rect) override { inner_.SetClipRect(rect); }
-    void ClearClip() override { inner_.ClearClip(); }
-    int PixelsPerInchX() const override { return inner_.PixelsPerInchX(); }
-    int PixelsPerInchY() const override { return inner_.PixelsPerInchY(); }
-    void SelectTurnedFont(int angleDegrees) override { inner_.SelectTurnedFont(angleDegrees); }
-    void RestoreDeviceFont() override { inner_.RestoreDeviceFont(); }
-
-private:
-    Canvas& inner_;
+    // Everything counts as shown: a picture is noted wherever it lies.
+    TRect ClipBox() const override { return Canvas::ClipBox(); }
 };
 
 // A frame reaches one pixel past the anchor's runs on its line on the right (and

@@ -11,14 +11,14 @@ RecordedDrawing RecordingCanvas::TakeDrawing() {
 
 DrawingState RecordingCanvas::State() const {
     DrawingState state;
-    state.Encoding = measuring_.Encoding();
-    state.Font = measuring_.Font();
+    state.Encoding = Inner().Encoding();
+    state.Font = Inner().Font();
     state.Turned = turned_;
     state.TurnAngle = turned_ ? turnAngle_ : 0;
-    state.BrushColor = measuring_.BrushColor();
-    state.BrushClear = measuring_.BrushClear();
-    state.PenColor = measuring_.PenColor();
-    state.PenWidth = measuring_.PenWidth();
+    state.BrushColor = Inner().BrushColor();
+    state.BrushClear = Inner().BrushClear();
+    state.PenColor = Inner().PenColor();
+    state.PenWidth = Inner().PenWidth();
     state.Clipped = clipped_;
     state.Clip = clipped_ ? clip_ : TRect{};
     return state;
@@ -33,7 +33,7 @@ void RecordingCanvas::Keep(RecordedDrawing::Kind what, const TRect& rect, std::s
 }
 
 void RecordingCanvas::SetFont(const TFont& font) {
-    measuring_.SetFont(font);
+    Inner().SetFont(font);
     turned_ = false;  // a new font replaces a turned one
 }
 
@@ -43,7 +43,7 @@ void RecordingCanvas::DrawRun(const std::string& text, const TRect& rect, unsign
     operation.Rect = rect;
     operation.Text = text;
     operation.Flags = flags;
-    operation.Measured = measuring_.MeasureRun(text, flags);
+    operation.Measured = Inner().MeasureRun(text, flags);
     drawing_.Add(std::move(operation), State());
 }
 
@@ -81,24 +81,24 @@ void RecordingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool t
 }
 
 void RecordingCanvas::SetClipRect(const TRect& rect) {
-    measuring_.SetClipRect(rect);
+    Inner().SetClipRect(rect);
     clipped_ = true;
     clip_ = rect;
 }
 
 void RecordingCanvas::ClearClip() {
-    measuring_.ClearClip();
+    Inner().ClearClip();
     clipped_ = false;
 }
 
 void RecordingCanvas::SelectTurnedFont(int angleDegrees) {
-    measuring_.SelectTurnedFont(angleDegrees);
+    Inner().SelectTurnedFont(angleDegrees);
     turned_ = true;
     turnAngle_ = angleDegrees;
 }
 
 void RecordingCanvas::RestoreDeviceFont() {
-    measuring_.RestoreDeviceFont();
+    Inner().RestoreDeviceFont();
     turned_ = false;
 }
 

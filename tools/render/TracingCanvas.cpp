@@ -18,20 +18,20 @@ std::string StyleLetters(const TFontStyles& style) {
 }  // namespace
 
 TracingCanvas::TracingCanvas(Canvas& inner, std::ostream* trace, Canvas* mirror)
-    : inner_(inner), trace_(trace), mirror_(mirror) {}
+    : ForwardingCanvas(inner), trace_(trace), mirror_(mirror) {}
 
 void TracingCanvas::Emit(const std::string& line) {
     if (trace_ != nullptr) *trace_ << line << '\n';
 }
 
 std::string TracingCanvas::BrushJson() const {
-    return inner_.BrushClear() ? std::string("null") : JsonColor(inner_.BrushColor());
+    return Inner().BrushClear() ? std::string("null") : JsonColor(Inner().BrushColor());
 }
 
 void TracingCanvas::TraceText(const std::string& text, const TRect& rect) {
     if (trace_ == nullptr) return;
-    const TFont font = inner_.Font();
-    const TextEncoding encoding = inner_.Encoding();
+    const TFont font = Inner().Font();
+    const TextEncoding encoding = Inner().Encoding();
     Emit("{\"op\":\"text\",\"text\":" + JsonString(text, encoding) + ",\"rect\":" + JsonRect(rect) +
          ",\"font\":" + JsonString(font.Name, encoding) + ",\"size\":" + std::to_string(font.Size) +
          ",\"style\":\"" + StyleLetters(font.Style) + "\",\"color\":" + JsonColor(font.Color) +
@@ -39,80 +39,80 @@ void TracingCanvas::TraceText(const std::string& text, const TRect& rect) {
 }
 
 void TracingCanvas::SetEncoding(TextEncoding encoding) {
-    inner_.SetEncoding(encoding);
+    Inner().SetEncoding(encoding);
     if (mirror_ != nullptr) mirror_->SetEncoding(encoding);
 }
 
 void TracingCanvas::SetFont(const TFont& font) {
-    inner_.SetFont(font);
+    Inner().SetFont(font);
     if (mirror_ != nullptr) mirror_->SetFont(font);
 }
 
 void TracingCanvas::DrawRun(const std::string& text, const TRect& rect, unsigned flags) {
     TraceText(text, rect);
-    inner_.DrawRun(text, rect, flags);
+    Inner().DrawRun(text, rect, flags);
     if (mirror_ != nullptr) mirror_->DrawRun(text, rect, flags);
 }
 
 void TracingCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
     TraceText(text, rect);
-    inner_.DrawPlainText(text, rect);
+    Inner().DrawPlainText(text, rect);
     if (mirror_ != nullptr) mirror_->DrawPlainText(text, rect);
 }
 
 void TracingCanvas::SetBrushColor(TColor color) {
-    inner_.SetBrushColor(color);
+    Inner().SetBrushColor(color);
     if (mirror_ != nullptr) mirror_->SetBrushColor(color);
 }
 
 void TracingCanvas::SetBrushClear() {
-    inner_.SetBrushClear();
+    Inner().SetBrushClear();
     if (mirror_ != nullptr) mirror_->SetBrushClear();
 }
 
 void TracingCanvas::SetPenColor(TColor color) {
-    inner_.SetPenColor(color);
+    Inner().SetPenColor(color);
     if (mirror_ != nullptr) mirror_->SetPenColor(color);
 }
 
 void TracingCanvas::SetPenWidth(int width) {
-    inner_.SetPenWidth(width);
+    Inner().SetPenWidth(width);
     if (mirror_ != nullptr) mirror_->SetPenWidth(width);
 }
 
 void TracingCanvas::Rectangle(const TRect& rect) {
     Emit("{\"op\":\"rect\",\"rect\":" + JsonRect(rect) +
-         ",\"pen\":" + JsonColor(inner_.PenColor()) + ",\"brush\":" + BrushJson() + "}");
-    inner_.Rectangle(rect);
+         ",\"pen\":" + JsonColor(Inner().PenColor()) + ",\"brush\":" + BrushJson() + "}");
+    Inner().Rectangle(rect);
     if (mirror_ != nullptr) mirror_->Rectangle(rect);
 }
 
 void TracingCanvas::FillRect(const TRect& rect) {
     Emit("{\"op\":\"rect\",\"rect\":" + JsonRect(rect) + ",\"pen\":null,\"brush\":" + BrushJson() +
          "}");
-    inner_.FillRect(rect);
+    Inner().FillRect(rect);
     if (mirror_ != nullptr) mirror_->FillRect(rect);
 }
 
 void TracingCanvas::MoveTo(int x, int y) {
     x_ = x;
     y_ = y;
-    inner_.MoveTo(x, y);
+    Inner().MoveTo(x, y);
     if (mirror_ != nullptr) mirror_->MoveTo(x, y);
 }
 
 void TracingCanvas::LineTo(int x, int y) {
     Emit("{\"op\":\"line\",\"from\":" + JsonPoint(x_, y_) + ",\"to\":" + JsonPoint(x, y) +
-         ",\"color\":" + JsonColor(inner_.PenColor()) + "}");
+         ",\"color\":" + JsonColor(Inner().PenColor()) + "}");
     x_ = x;
     y_ = y;
-    inner_.LineTo(x, y);
+    Inner().LineTo(x, y);
     if (mirror_ != nullptr) mirror_->LineTo(x, y);
 }
 
 void TracingCanvas::DrawFocusRect(const TRect& rect) {
     Emit("{\"op\":\"focus\",\"rect\":" + JsonRect(rect) + "}");
-    inner_.DrawFocusRect(rect);
+    Inner().DrawFocusRect(rect);
     if (mirror_ != nullptr) mirror_->DrawFocusRect(rect);
 }
 
@@ -120,32 +120,32 @@ void TracingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool tra
     Emit("{\"op\":\"image\",\"rect\":" + JsonRect(rect) + ",\"size\":[" +
          std::to_string(bitmap.Width) + "," + std::to_string(bitmap.Height) +
          "],\"transparent\":" + (transparent ? "true" : "false") + "}");
-    inner_.DrawBitmap(rect, bitmap, transparent);
+    Inner().DrawBitmap(rect, bitmap, transparent);
     if (mirror_ != nullptr) mirror_->DrawBitmap(rect, bitmap, transparent);
 }
 
 void TracingCanvas::SetClipRect(const TRect& rect) {
-    inner_.SetClipRect(rect);
+    Inner().SetClipRect(rect);
     if (mirror_ != nullptr) mirror_->SetClipRect(rect);
 }
 
 void TracingCanvas::ClearClip() {
-    inner_.ClearClip();
+    Inner().ClearClip();
     if (mirror_ != nullptr) mirror_->ClearClip();
 }
 
 TRect TracingCanvas::ClipBox() const {
-    const TRect box = inner_.ClipBox();
+    const TRect box = Inner().ClipBox();
     return mirror_ != nullptr ? box.Intersected(mirror_->ClipBox()) : box;
 }
 
 void TracingCanvas::SelectTurnedFont(int angleDegrees) {
-    inner_.SelectTurnedFont(angleDegrees);
+    Inner().SelectTurnedFont(angleDegrees);
     if (mirror_ != nullptr) mirror_->SelectTurnedFont(angleDegrees);
 }
 
 void TracingCanvas::RestoreDeviceFont() {
-    inner_.RestoreDeviceFont();
+    Inner().RestoreDeviceFont();
     if (mirror_ != nullptr) mirror_->RestoreDeviceFont();
 }
 
