@@ -9,25 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "HTMLPopupWindow.h"
-#include "PopupTestSupport.h"
+#include "PopupWindowFixture.h"
 #include "QtCanvas.h"
 
 namespace htmlpopup {
 namespace {
 
-class PopupKeptLayoutTest : public ::testing::Test {
+class PopupKeptLayoutTest : public PopupWindowFixture {
 protected:
     void SetUp() override {
-        EnsureWidgetApplication();
-        form = std::make_unique<TestForm>();
-        window = new THTMLPopupWindow(form.get());
-        window->SetFont(TFont{});
-        window->SetColor(clWhite);
+        PopupWindowFixture::SetUp();
         window->SetWidth(220);
         window->SetHeight(120);
     }
-    void TearDown() override { form.reset(); }
 
     // What the window's Paint draws.
     QImage Painted() {
@@ -60,9 +54,6 @@ protected:
         RenderMarkup(canvas, text, params, outputs);
         return image;
     }
-
-    std::unique_ptr<TestForm> form;
-    THTMLPopupWindow* window = nullptr;
 };
 
 TEST_F(PopupKeptLayoutTest, PaintsWhatLayingTheTextOutAnewDraws) {

@@ -12,22 +12,14 @@
 #include "HTMLPopupWindow.h"
 #include "PictureContainer.h"
 #include "PopupTestSupport.h"
+#include "PopupWindowFixture.h"
 #include "QtCanvas.h"
 
 namespace htmlpopup {
 namespace {
 
-class PopupWindowTest : public ::testing::Test {
+class PopupWindowTest : public PopupWindowFixture {
 protected:
-    void SetUp() override {
-        EnsureWidgetApplication();
-        form = std::make_unique<TestForm>();
-        window = new THTMLPopupWindow(form.get());
-        window->SetFont(TFont{});
-        window->SetColor(clWhite);
-    }
-    void TearDown() override { form.reset(); }
-
     void Place(int width, int height) {
         window->SetWidth(width);
         window->SetHeight(height);
@@ -66,9 +58,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<TestForm> form;
-    THTMLPopupWindow* window = nullptr;
 };
 
 TEST_F(PopupWindowTest, StartsWithTheValuesOfANewWindow) {
