@@ -65,6 +65,7 @@ void QtCanvas::TakePainterState() {
     painter_->save();
     hadClip_ = painter_->hasClipping();
     if (hadClip_) baseClip_ = painter_->clipRegion();
+    paintBounds_ = PaintBounds();
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
@@ -128,6 +129,10 @@ TSize QtCanvas::MeasureRun(const std::string& text, unsigned flags) {
 void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned flags) {
     const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+    // An upright run draws within its rectangle: beside the part being painted
+    // (the words around a hovered anchor) it changes no pixel.
+    const bool upright = !turnedAngle_ || *turnedAngle_ % 360 == 0;
+    if (upright && !ToQRect(rect).intersects(paintBounds_)) return;
     const ResolvedFont& font = CurrentFont();
     // Most runs are a word and its space: laid out as one piece of the width
     // already measured, without measuring the text again.
@@ -167,8 +172,18 @@ void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRe
         if (color.alpha() == 0) return;
         for (const RunPiece& piece : layout.Pieces()) {
             const QPointF origin(cellTopLeft.x() + piece.X, cellTopLeft.y() + font.Ascent());
-            for (const QGlyphRun& run : font.Shaped(piece.Text).Runs())
-                glyphs_.Add(*painter_, run, origin, color);
+            const ShapedText& shaped = font.Shaped(piece.Text);
+            // Glyphs whose ink, with a pixel to spare, lies beside the part being
+            // painted change no pixel.
+            const QRect ink = shaped.InkBounds().translated(origin).toAlignedRect();
+            if (ink.adjusted(-1, -1, 1, 1).intersects(paintBounds_)) {
+                for (const QGlyphRun& run : shaped.Runs())
+                    glyphs_.Add(*painter_, run, origin, color);
+            }
+            if (!DecorationBands(piece, font, cellTopLeft).empty()) {
+                FlushGlyphs();
+                PaintDecorations(*painter_, piece, font, color, cellTopLeft);
+            }
         }
         return;
     }
@@ -360,6 +375,22 @@ QRect QtCanvas::VisibleArea() const {
     if (device == nullptr || !invertible) return limits;
     const QRectF deviceArea(0, 0, device->width(), device->height());
     return toCanvas.mapRect(deviceArea).toAlignedRect().adjusted(-1, -1, 1, 1) & limits;
+}
+
+// The part of the canvas whose pixels painting can change, as the canvas starts:
+// the visible area within the painter's clip and the region a paint event
+// repaints (the engine's system clip, in device pixels).
+QRect QtCanvas::PaintBounds() const {
+    QRect bounds = VisibleArea();
+    if (painter_->hasClipping()) bounds &= painter_->clipBoundingRect().toAlignedRect();
+    const QPaintEngine* engine = painter_->paintEngine();
+    if (engine == nullptr || engine->systemClip().isEmpty()) return bounds;
+    bool invertible = false;
+    const QTransform toCanvas = painter_->deviceTransform().inverted(&invertible);
+    if (!invertible) return bounds;
+    return bounds & toCanvas.mapRect(QRectF(engine->systemClip().boundingRect()))
+                        .toAlignedRect()
+                        .adjusted(-1, -1, 1, 1);
 }
 
 // Cuts a level or upright line from `from` up to, not including, `to` to the

@@ -106,6 +106,7 @@ private:
     void DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip);
     void DrawPixelLine(QPoint from, QPoint to);
     QRect VisibleArea() const;
+    QRect PaintBounds() const;
     bool CutToVisibleArea(QPoint& from, QPoint& to) const;
     void FillBand(int left, int top, int right, int bottom, const QColor& color);
 
@@ -113,6 +114,7 @@ private:
     QPainter* painter_;
     bool hadClip_ = false;
     QRegion baseClip_;
+    QRect paintBounds_;  // no pixel outside it can change
 
     TextEncoding encoding_ = TextEncoding::Windows1252;
     TFont font_;

@@ -16,27 +16,40 @@ bool DrawsFromOutlines(const QPainter& painter, const ResolvedFont& font) {
 
 // A line band `thickness` high centred on `centre`, from x to x + width, its
 // edges on whole layout pixels like Qt's own decorations.
-void FillBand(QPainter& painter, qreal x, qreal width, qreal centre, qreal thickness,
-              const QColor& color) {
+QRectF Band(qreal x, qreal width, qreal centre, qreal thickness) {
     const qreal top = std::round(centre - thickness / 2);
-    painter.fillRect(QRectF(x, top, width, thickness), color);
+    return QRectF(x, top, width, thickness);
 }
+
+}  // namespace
 
 // Underline and strike-out where Qt's text drawing puts them: the underline
 // below the baseline by the face's underline position rounded up, the strike-out
 // a third of the ascent above it.
-void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFont& font,
-                      const QColor& color) {
+std::vector<QRectF> DecorationBands(const RunPiece& piece, const ResolvedFont& font,
+                                    QPointF cellTopLeft) {
+    std::vector<QRectF> bands;
+    const bool underline = font.Font().underline() || piece.Underlined;
+    const bool strikeOut = font.Font().strikeOut();
+    if (!underline && !strikeOut) return bands;
     const QFontMetrics& metrics = font.Metrics();
-    const qreal baseline = font.Ascent();
+    const qreal baseline = cellTopLeft.y() + font.Ascent();
+    const qreal x = cellTopLeft.x() + piece.X;
     const qreal thickness = std::max(1, metrics.lineWidth());
-    if (font.Font().underline() || piece.Underlined)
-        FillBand(painter, piece.X, piece.Width, baseline + metrics.underlinePos() + 0.5, thickness,
-                 color);
-    if (font.Font().strikeOut())
-        FillBand(painter, piece.X, piece.Width, baseline - metrics.ascent() / 3.0, thickness,
-                 color);
+    if (underline)
+        bands.push_back(Band(x, piece.Width, baseline + metrics.underlinePos() + 0.5, thickness));
+    if (strikeOut)
+        bands.push_back(Band(x, piece.Width, baseline - metrics.ascent() / 3.0, thickness));
+    return bands;
 }
+
+void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFont& font,
+                      const QColor& color, QPointF cellTopLeft) {
+    for (const QRectF& band : DecorationBands(piece, font, cellTopLeft))
+        painter.fillRect(band, color);
+}
+
+namespace {
 
 // Underline and strike-out are drawn here, as from outlines: Qt would draw
 // them where the fallback font of a character the face lacks puts them, which
@@ -82,14 +95,15 @@ void PaintFromOutlines(QPainter& painter, const RunLayout& layout, const Resolve
 
 bool PaintsShaped(const QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
                   QPoint cellTopLeft, const QRect& clip) {
-    if (DrawsFromOutlines(painter, font) || font.Font().underline() || font.Font().strikeOut() ||
-        painter.layoutDirection() == Qt::RightToLeft)
+    if (DrawsFromOutlines(painter, font) || painter.layoutDirection() == Qt::RightToLeft)
         return false;
     // The glyphs are measured at the layout's size. A device with other pixels
     // renders and hints them at its own: a layout pixel to spare around them.
     const int spare = OneDevicePixelPerPixel(painter) ? 0 : 1;
     for (const RunPiece& piece : layout.Pieces()) {
-        if (piece.Underlined) return false;
+        for (const QRectF& band : DecorationBands(piece, font, cellTopLeft))
+            if (!clip.contains(band.toAlignedRect().adjusted(-spare, -spare, spare, spare)))
+                return false;
         const QRectF ink =
             font.Shaped(piece.Text)
                 .InkBounds()

@@ -28,6 +28,11 @@ ShapedText::ShapedText(const QString& text, const QFont& font) {
             ink_ |= face.boundingRect(glyphs[i]).translated(positions[i]);
         }
         run.setPositions(positions);
+        // Underline and strike-out are drawn as bands of their own, as the text
+        // drawing that these shapes stand in for does.
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
         runs_.append(run);
     }
 }

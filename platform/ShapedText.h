@@ -2,7 +2,8 @@
 // of it (its own shaping, kerning and fallback fonts), with their baseline at 0
 // and the text starting at 0, and the rectangle their ink can cover. Drawing the
 // runs paints exactly what drawing the text with the font at the same point
-// paints, without shaping it again and without changing the painter's font.
+// paints (less its underline and strike-out, which the runs leave to their
+// caller), without shaping it again and without changing the painter's font.
 #pragma once
 
 #include <QFont>

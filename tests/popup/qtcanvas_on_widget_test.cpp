@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "PopupTestSupport.h"
 #include "QtCanvas.h"
@@ -83,6 +84,53 @@ TEST(QtCanvasOnWidgetTest, AtTwoDevicePixelsPerLayoutPixelDrawingReachesTheFarEd
         EXPECT_TRUE(clip.Left <= 0 && clip.Top <= 0 && clip.Right >= 40 && clip.Bottom >= 20)
             << c.name << ": clip box " << clip.Left << "," << clip.Top << "," << clip.Right << ","
             << clip.Bottom;
+    }
+}
+
+// A paint event that repaints part of a widget (the words of a hovered anchor)
+// changes exactly the pixels inside that part, and each of them as a whole
+// painting does: runs that only touch or cross its edges are drawn or left out
+// without a pixel of difference, at one and two device pixels per layout pixel.
+TEST(QtCanvasOnWidgetTest, RepaintingAPartGivesThePixelsOfAWholePainting) {
+    EnsureWidgetApplication();
+    const std::string markup =
+        "Click <A href=\"x\">here</A> for a <I>slanted fjord</I>, <U>under</U> and "
+        "<S>struck</S> words, <B>bold</B> ones<BR><R a=\"90\">turned</R> and on";
+    CanvasWidget widget;
+    widget.resize(160, 60);
+    widget.draw = [&markup](QtCanvas& c) {
+        c.SetBrushClear();
+        RenderMarkupParams params;
+        params.Rect = TRect{0, 0, 160, 60};
+        RenderMarkupOutputs outputs;
+        RenderMarkup(c, markup, params, outputs);
+    };
+    const QRect parts[] = {QRect(30, 0, 25, 14), QRect(0, 14, 41, 30), QRect(57, 3, 1, 40),
+                           QRect(100, 20, 60, 40)};
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto blank = [ratio] {
+            QImage image(static_cast<int>(160 * ratio), static_cast<int>(60 * ratio),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage whole = blank();
+        widget.render(&whole);
+        for (const QRect& part : parts) {
+            QImage partly = blank();
+            widget.render(&partly, part.topLeft(), QRegion(part));
+            const QRect inDevicePixels(part.topLeft() * ratio, part.size() * ratio);
+            int differing = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) {
+                    const QRgb expected =
+                        inDevicePixels.contains(x, y) ? whole.pixel(x, y) : qRgb(255, 255, 255);
+                    differing += partly.pixel(x, y) != expected;
+                }
+            EXPECT_EQ(differing, 0) << "ratio " << ratio << ", part " << part.x() << "," << part.y()
+                                    << " " << part.width() << "x" << part.height();
+        }
     }
 }
 
