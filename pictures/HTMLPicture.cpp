@@ -255,7 +255,15 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
     } else if (StartsWith(upper, "FILE://")) {
         SetCacheKey(upper);
         const std::string path = upper.substr(7);
-        if (!path.empty()) LoadFromFile(ResolvePathIgnoringCase(Windows1252ToUnicode(path)));
+        if (!path.empty()) {
+            // A name that no entry matches leaves the picture empty without an open.
+            const std::optional<QString> file = FindPathIgnoringCase(Windows1252ToUnicode(path));
+            if (file) {
+                LoadFromFile(*file);
+            } else {
+                empty_ = true;
+            }
+        }
     } else if (loadInBackground_) {
         if (downloadPending_) return;
         pendingLocation_ = upper;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 
 namespace htmlpopup {
@@ -19,5 +20,8 @@ std::string UpperCaseAscii(std::string text);
 // ASCII letters are upper-cased on both sides. When a component matches nothing,
 // the rest is kept as written (and opening it will fail). Only "/" separates.
 QString ResolvePathIgnoringCase(const QString& path);
+// The same, or null when a component matches nothing: then there is no file to
+// open (and no need to try).
+std::optional<QString> FindPathIgnoringCase(const QString& path);
 
 }  // namespace htmlpopup

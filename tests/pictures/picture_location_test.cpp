@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "DownLoadThread.h"
@@ -139,6 +140,10 @@ TEST_F(FileLocationTest, ResolvingPrefersTheExactNameThenTheFirstInSortedOrder) 
     EXPECT_EQ(ResolvePathIgnoringCase(root + "/PICS/SUB/INFO.ICO"), root + "/Pics/Sub/Info.Ico");
     EXPECT_EQ(ResolvePathIgnoringCase(root + "/PICS/NONE/INFO.ICO"), root + "/Pics/NONE/INFO.ICO");
     EXPECT_EQ(ResolvePathIgnoringCase(root + "//PICS/"), root + "/Pics");
+    // Only a path whose every component matches names a file.
+    EXPECT_EQ(FindPathIgnoringCase(root + "/PICS/SUB/INFO.ICO"), root + "/Pics/Sub/Info.Ico");
+    EXPECT_EQ(FindPathIgnoringCase(root + "/PICS/NONE/INFO.ICO"), std::nullopt);
+    EXPECT_EQ(FindPathIgnoringCase(root + "/PICS/SUB/NONE.ICO"), std::nullopt);
 }
 
 // Waits, at most five seconds, until the folder's last change lies 200 ms back,
