@@ -104,10 +104,10 @@ bool PaintsShaped(const QPainter& painter, const RunLayout& layout, const Resolv
         for (const QRectF& band : DecorationBands(piece, font, cellTopLeft))
             if (!clip.contains(band.toAlignedRect().adjusted(-spare, -spare, spare, spare)))
                 return false;
-        const QRectF ink =
-            font.Shaped(piece.Text)
-                .InkBounds()
-                .translated(cellTopLeft.x() + piece.X, cellTopLeft.y() + font.Ascent());
+        const ShapedText& shaped = font.Shaped(piece.Text);
+        if (shaped.HasControls()) return false;
+        const QRectF ink = shaped.InkBounds().translated(cellTopLeft.x() + piece.X,
+                                                         cellTopLeft.y() + font.Ascent());
         if (!ink.isEmpty() &&
             !clip.contains(ink.toAlignedRect().adjusted(-spare, -spare, spare, spare)))
             return false;

@@ -9,6 +9,11 @@
 namespace htmlpopup {
 
 ShapedText::ShapedText(const QString& text, const QFont& font) {
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        hasControls_ =
+            hasControls_ || category == QChar::Other_Control || category == QChar::Other_Format;
+    }
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

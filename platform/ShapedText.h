@@ -22,10 +22,15 @@ public:
     // The glyphs' bounding box, from the start of the baseline: the pixels it
     // touches are all the runs can paint.
     const QRectF& InkBounds() const { return ink_; }
+    // Whether the text holds control or format characters (DEL, a soft
+    // hyphen), which Qt's laid-out text places otherwise than its text drawing:
+    // such a text is drawn as text.
+    bool HasControls() const { return hasControls_; }
 
 private:
     QList<QGlyphRun> runs_;
     QRectF ink_;
+    bool hasControls_ = false;
 };
 
 }  // namespace htmlpopup

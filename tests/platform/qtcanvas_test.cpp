@@ -289,6 +289,39 @@ TEST_F(QtCanvasTest, Windows1252BytesAreDrawnAsTheirUnicodeCharacters) {
     EXPECT_EQ(viaCanvas, direct);
 }
 
+// Control and format characters (DEL, a soft hyphen) are placed by Qt's text
+// drawing as it places them, also in runs drawn from kept shapes.
+TEST_F(QtCanvasTest, RunsWithControlCharactersAreDrawnAsQtDrawsTheirText) {
+    const TRect rect{2, 0, 160, 20};
+    for (const int size : {8, 10}) {
+        TFont font = MakeFont(clBlack);
+        font.Size = size;
+        for (const char* text : {"\xFF\xFF\xFF\xFF\x7F\xFF\xFF\xFF",
+                                 "ab\xAD"
+                                 "cdef",
+                                 "x\x01y\x1Fz"}) {
+            QImage viaCanvas = WhiteImage(160, 20);
+            QImage direct = WhiteImage(160, 20);
+            {
+                QtCanvas canvas(viaCanvas);
+                canvas.SetFont(font);
+                canvas.SetBrushClear();
+                canvas.DrawRun(text, rect, kRunFlags);
+            }
+            {
+                const auto resolved = FontResolver::Resolve(font, 96);
+                QPainter painter(&direct);
+                painter.setFont(resolved->Font());
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(2, 20 - resolved->CellHeight() + resolved->Ascent()),
+                                 Windows1252ToUnicode(text));
+            }
+            EXPECT_TRUE(InkBounds(viaCanvas, NotWhite).isValid()) << text;
+            EXPECT_EQ(viaCanvas, direct) << size << " pt: " << text;
+        }
+    }
+}
+
 TEST_F(QtCanvasTest, CodePageTableCoversTheHighControlsAndRoundTrips) {
     EXPECT_EQ(Windows1252Char(0x80).unicode(), 0x20AC);
     EXPECT_EQ(Windows1252Char(0x89).unicode(), 0x2030);
