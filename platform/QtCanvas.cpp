@@ -131,8 +131,7 @@ void QtCanvas::DrawRun(const std::string& text, const TRect& givenRect, unsigned
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     // An upright run draws within its rectangle: beside the part being painted
     // (the words around a hovered anchor) it changes no pixel.
-    const bool upright = !turnedAngle_ || *turnedAngle_ % 360 == 0;
-    if (upright && !ToQRect(rect).intersects(paintBounds_)) return;
+    if (Upright() && !ToQRect(rect).intersects(paintBounds_)) return;
     const ResolvedFont& font = CurrentFont();
     // Most runs are a word and its space: laid out as one piece of the width
     // already measured, without measuring the text again.
@@ -159,8 +158,7 @@ void QtCanvas::DrawPlainText(const std::string& text, const TRect& rect) {
 // with it, so that the whole run shows at any angle, as it does unturned.
 void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRect* clip) {
     const ResolvedFont& font = CurrentFont();
-    const bool upright = !turnedAngle_ || *turnedAngle_ % 360 == 0;
-    if (upright && clip != nullptr && PaintsShaped(*painter_, layout, font, cellTopLeft, *clip)) {
+    if (Upright() && clip != nullptr && PaintsShaped(*painter_, layout, font, cellTopLeft, *clip)) {
         // The kept shapes, with no painter state to save: the clip would cut nothing.
         // The glyphs join those of the runs before (a fill goes under them first).
         const QRect cell(cellTopLeft, QSize(layout.Width(), font.CellHeight()));
@@ -180,10 +178,9 @@ void QtCanvas::DrawLayout(const RunLayout& layout, QPoint cellTopLeft, const QRe
                 for (const QGlyphRun& run : shaped.Runs())
                     glyphs_.Add(*painter_, run, origin, color);
             }
-            if (!DecorationBands(piece, font, cellTopLeft).empty()) {
-                FlushGlyphs();
-                PaintDecorations(*painter_, piece, font, color, cellTopLeft);
-            }
+            const std::vector<QRectF> bands = DecorationBands(piece, font, cellTopLeft);
+            if (!bands.empty()) FlushGlyphs();  // the bands go over the glyphs
+            for (const QRectF& band : bands) painter_->fillRect(band, color);
         }
         return;
     }

@@ -98,6 +98,8 @@ private:
     static constexpr size_t kMaxUsedFaces = 8;
 
     void TakePainterState();
+    // Whether the text is drawn unturned (no turned font, or one turned by whole turns).
+    bool Upright() const { return !turnedAngle_ || *turnedAngle_ % 360 == 0; }
     // Paints the glyphs gathered from the runs drawn last: before anything else
     // is drawn or the clip changes.
     void FlushGlyphs() { glyphs_.Flush(*painter_); }

@@ -43,13 +43,14 @@ std::vector<QRectF> DecorationBands(const RunPiece& piece, const ResolvedFont& f
     return bands;
 }
 
+namespace {
+
+// The bands over the piece's glyphs, the painter's origin on the run's text cell.
 void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFont& font,
-                      const QColor& color, QPointF cellTopLeft) {
-    for (const QRectF& band : DecorationBands(piece, font, cellTopLeft))
+                      const QColor& color) {
+    for (const QRectF& band : DecorationBands(piece, font, QPointF()))
         painter.fillRect(band, color);
 }
-
-namespace {
 
 // Underline and strike-out are drawn here, as from outlines: Qt would draw
 // them where the fallback font of a character the face lacks puts them, which

@@ -32,19 +32,16 @@ namespace htmlpopup {
 void PaintRunPieces(QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
                     const QColor& color);
 
+// The bands of a piece's underline and strike-out, where Qt's text drawing puts
+// them, with the text cell's top left at `cellTopLeft`; none when undecorated.
+std::vector<QRectF> DecorationBands(const RunPiece& piece, const ResolvedFont& font,
+                                    QPointF cellTopLeft);
+
 // Whether the pieces, their text cell's top left at `cellTopLeft` (painter
 // coordinates, upright), can be painted from their kept shapes
 // (ResolvedFont::Shaped) without a clip: where Qt's text drawing paints the
 // font, and all ink and decoration bands inside `clip`, so that
 // leaving out the clip changes no pixel.
-// The bands of a piece's underline and strike-out, where Qt's text drawing puts
-// them, with the text cell's top left at `cellTopLeft`; none when undecorated.
-std::vector<QRectF> DecorationBands(const RunPiece& piece, const ResolvedFont& font,
-                                    QPointF cellTopLeft);
-// Paints those bands in `color`: after the glyphs of the piece, over them.
-void PaintDecorations(QPainter& painter, const RunPiece& piece, const ResolvedFont& font,
-                      const QColor& color, QPointF cellTopLeft = QPointF());
-
 bool PaintsShaped(const QPainter& painter, const RunLayout& layout, const ResolvedFont& font,
                   QPoint cellTopLeft, const QRect& clip);
 
