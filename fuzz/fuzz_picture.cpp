@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // pictures are small, so the fuzzer keeps images to 16 MB and spends its time
     // on the parsing.
     QImageReader::setAllocationLimit(16);
+    // Qt's readers warn about what they refuse, up to hundreds of thousands of
+    // lines for one damaged icon directory. Those warnings are not findings, and
+    // writing them would take most of the fuzzer's time; fatal messages still
+    // abort after the handler returns.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 
