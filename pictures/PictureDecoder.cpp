@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
+#include <algorithm>
 #include <vector>
 
 #include "BitmapImage.h"
@@ -34,6 +35,16 @@ bool IsIconFile(const QByteArray& bytes) {
            bytes.startsWith(QByteArray("\0\0\2\0", 4)) || bytes.startsWith("icns");
 }
 
+// The entries of an icon file that can be read. An ICO or CUR directory is a
+// 6-byte header and a 16-byte record per entry; a count beyond the bytes names
+// records that are not there, and Qt's reader would try (and warn about) every
+// one of up to 65,535 of them.
+int ReadableIconEntries(const QByteArray& bytes, int count) {
+    if (bytes.startsWith("icns")) return count;
+    return static_cast<int>(
+        std::min<qsizetype>(count, std::max<qsizetype>(0, (bytes.size() - 6) / 16)));
+}
+
 // The first image; from icon files also the others that are the same picture
 // with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one).
 struct ReadImages {
@@ -59,7 +70,8 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
     }
     if (!IsIconFile(bytes)) return images;
     // An entry that does not decode is left out; the picture is the first one.
-    for (int index = 1; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
+    const int entries = ReadableIconEntries(bytes, reader.imageCount());
+    for (int index = 1; index < entries && reader.jumpToImage(index); ++index) {
         const QImage other = reader.read();
         if (!other.isNull()) images.Others.push_back(other);
     }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include "Exception.h"
 #include "HTMLPicture.h"
+#include "PictureDecoder.h"
 #include "PictureTestSupport.h"
 
 namespace htmlpopup {
@@ -34,6 +36,49 @@ TEST(PictureFuzzRegressions, GifWithAHugeFrameLoadsOrFailsWithItsMessage) {
     EXPECT_EQ(picture.CountFrames(), 0);  // no graphic control extension before it
     EXPECT_NO_THROW(picture.SetFrame(0));
     EXPECT_EQ(picture.SourceBytes(), bytes);
+}
+
+int qtMessages = 0;
+
+// Decodes `bytes`, counting the messages Qt's readers print meanwhile (one for
+// every record they fail to seek to).
+DecodedPicture DecodeCountingMessages(const QByteArray& bytes, int* messages) {
+    qtMessages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++qtMessages; });
+    DecodedPicture decoded = DecodePictureBytes(bytes);
+    qInstallMessageHandler(previous);
+    *messages = qtMessages;
+    return decoded;
+}
+
+// The demo's icon with its directory's entry count replaced.
+QByteArray InfoIconClaiming(int entries) {
+    QByteArray bytes = testing::InfoIconBytes();
+    bytes[4] = static_cast<char>(entries & 0xff);
+    bytes[5] = static_cast<char>(entries >> 8);
+    return bytes;
+}
+
+// An icon of 8 KB whose directory claims 65,535 entries: the records past the
+// file's end are not there, and trying each one made a 2 KB icon cost seconds and
+// hundreds of thousands of warnings. It must cost no more than claiming as many
+// entries as its bytes can hold, and give the same picture.
+TEST(PictureFuzzRegressions, IconClaimingMoreEntriesThanItsBytesHoldReadsOnlyThoseThere) {
+    testing::EnsureQtApplication();
+    const int recordsThatFit = (testing::InfoIconBytes().size() - 6) / 16;
+    int fittingMessages = 0;
+    int claimingMessages = 0;
+    const DecodedPicture fitting =
+        DecodeCountingMessages(InfoIconClaiming(recordsThatFit), &fittingMessages);
+    const DecodedPicture claiming =
+        DecodeCountingMessages(InfoIconClaiming(0xffff), &claimingMessages);
+
+    EXPECT_EQ(claimingMessages, fittingMessages);
+    EXPECT_EQ(claiming.Pixels.Width, 32);
+    EXPECT_EQ(claiming.Pixels.Pixels, fitting.Pixels.Pixels);
+    ASSERT_TRUE(claiming.Pixels.LargerSizes && fitting.Pixels.LargerSizes);
+    EXPECT_EQ(claiming.Pixels.LargerSizes->size(), fitting.Pixels.LargerSizes->size());
 }
 
 }  // namespace
