@@ -10,6 +10,7 @@
 #include "BitmapImage.h"
 #include "Exception.h"
 #include "GifFrames.h"
+#include "IconDirectory.h"
 #include "PngChunks.h"
 #include "Types.h"
 
@@ -28,21 +29,28 @@ QImage CropToFirstGifImage(const QImage& image, const QByteArray& bytes) {
     return image.copy(own);
 }
 
+const unsigned char* Data(const QByteArray& bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+bool HasIconDirectory(const QByteArray& bytes) {
+    return icon_directory::IsIconDirectory(Data(bytes), static_cast<std::size_t>(bytes.size()));
+}
+
 // Icon files (ICO, CUR, ICNS) hold one picture in several sizes; in other files
 // with several images (animations, pages) the images are not sizes of one.
 bool IsIconFile(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArray("\0\0\1\0", 4)) ||
-           bytes.startsWith(QByteArray("\0\0\2\0", 4)) || bytes.startsWith("icns");
+    return HasIconDirectory(bytes) || bytes.startsWith("icns");
 }
 
-// The entries of an icon file that can be read. An ICO or CUR directory is a
-// 6-byte header and a 16-byte record per entry; a count beyond the bytes names
-// records that are not there, and Qt's reader would try (and warn about) every
-// one of up to 65,535 of them.
+// The entries of an icon file that can be read: of an ICO or CUR, only those
+// whose directory records lie inside the bytes, as Qt's reader would otherwise
+// try (and warn about) every one of the up to 65,535 the header may claim.
 int ReadableIconEntries(const QByteArray& bytes, int count) {
-    if (bytes.startsWith("icns")) return count;
-    return static_cast<int>(
-        std::min<qsizetype>(count, std::max<qsizetype>(0, (bytes.size() - 6) / 16)));
+    if (!HasIconDirectory(bytes)) return count;
+    const std::size_t records =
+        icon_directory::RecordsWithin(Data(bytes), static_cast<std::size_t>(bytes.size()));
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), records));
 }
 
 // The first image; from icon files also the others that are the same picture
@@ -58,8 +66,7 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
     if (!stream.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
     QImageReader reader(&stream);
     if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
-    if (!PngChunksFit(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())))
+    if (!PngChunksFit(Data(bytes), static_cast<std::size_t>(bytes.size())))
         throw Exception("Could not load image");
     ReadImages images;
     images.First = reader.read();

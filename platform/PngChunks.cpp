@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "IconDirectory.h"
+
 namespace htmlpopup {
 
 namespace {
@@ -10,9 +12,6 @@ namespace {
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kChunkHeaderSize = 8;  // length, type
 constexpr std::size_t kChunkCrcSize = 4;
-constexpr std::size_t kIconHeaderSize = 6;  // reserved, type, count
-constexpr std::size_t kIconEntrySize = 16;
-constexpr std::size_t kIconEntryOffsetField = 12;
 
 std::uint32_t BigEndian32(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -41,21 +40,16 @@ bool ChunksFit(const unsigned char* bytes, std::size_t size, std::size_t start) 
     return true;
 }
 
-bool IsIconFile(const unsigned char* bytes, std::size_t size) {
-    return size >= kIconHeaderSize && bytes[0] == 0 && bytes[1] == 0 &&
-           (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0;
-}
-
 }  // namespace
 
 bool PngChunksFit(const unsigned char* bytes, std::size_t size) {
     if (PngAt(bytes, size, 0)) return ChunksFit(bytes, size, 0);
-    if (!IsIconFile(bytes, size)) return true;
-    const std::size_t count = bytes[4] | std::size_t{bytes[5]} << 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t entry = kIconHeaderSize + i * kIconEntrySize;
-        if (size - kIconHeaderSize < (i + 1) * kIconEntrySize) break;
-        const std::size_t start = LittleEndian32(bytes + entry + kIconEntryOffsetField);
+    using namespace icon_directory;
+    if (!IsIconDirectory(bytes, size)) return true;
+    const std::size_t records = RecordsWithin(bytes, size);
+    for (std::size_t i = 0; i < records; ++i) {
+        const std::size_t record = kHeaderSize + i * kRecordSize;
+        const std::size_t start = LittleEndian32(bytes + record + kRecordOffsetField);
         if (PngAt(bytes, size, start) && !ChunksFit(bytes, size, start)) return false;
     }
     return true;
