@@ -26,6 +26,12 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 }  // namespace
 
+TSize THTMLPicture::DrawnSize(const Canvas& canvas, TSize target) const {
+    if (Stretch) return target;
+    return TSize{MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch),
+                 MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch)};
+}
+
 void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
     if (empty_ || !decoded_) return;
     const Bitmap* pixels = Pixels();
@@ -34,10 +40,17 @@ void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
         canvas.DrawBitmap(rect, *pixels);
         return;
     }
-    const int pw = MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch);
-    const int ph = MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch);
-    canvas.DrawBitmap({rect.Left, rect.Top, ClampAdd(rect.Left, pw), ClampAdd(rect.Top, ph)},
-                      *pixels);
+    const TSize size = DrawnSize(canvas, {});
+    canvas.DrawBitmap(
+        {rect.Left, rect.Top, ClampAdd(rect.Left, size.Width), ClampAdd(rect.Top, size.Height)},
+        *pixels);
+}
+
+void THTMLPicture::DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) const {
+    if (empty_ || !decoded_) return;
+    const Bitmap* pixels = Pixels();
+    if (pixels == nullptr) return;
+    canvas.DrawTiledBitmap(corners, tile, DrawnSize(canvas, tile), *pixels);
 }
 
 int THTMLPicture::Width() const {

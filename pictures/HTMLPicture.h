@@ -62,6 +62,8 @@ public:
     // Nothing without a decoded image or when empty; Stretch fills rect, otherwise
     // the natural size at the canvas's pixels per inch from rect's top left.
     void Draw(Canvas& canvas, const TRect& rect) const override;
+    // As Draw into each tile, in one call.
+    void DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) const override;
     bool Empty() const override { return empty_; }
     int Width() const override;  // natural size at 96 pixels per inch; 0 undecoded
     int Height() const override;
@@ -127,6 +129,9 @@ private:
     void ReadBytesFrom(QIODevice* stream);
     void StoreBytes(const QByteArray& bytes);
     GifFrameSelection BytesForDecoder() const;
+    // The size the picture is drawn at for a target of `target`'s size: that size
+    // when stretched, else the natural size at the canvas's pixels per inch.
+    TSize DrawnSize(const Canvas& canvas, TSize target) const;
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();

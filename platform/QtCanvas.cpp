@@ -1,5 +1,6 @@
 #include "QtCanvas.h"
 
+#include <QBrush>
 #include <QByteArray>
 #include <QImage>
 #include <QPaintDevice>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "BitmapImage.h"
 #include "LayoutPixels.h"
@@ -334,6 +336,114 @@ void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool tra
             for (int x = 0; x < view.width(); ++x) to[x] = from[x] | 0xFF000000u;
         }
         painter_->drawImage(target, opaque);
+    }
+    painter_->restore();
+}
+
+namespace {
+
+// The corners from `first` on, every `step`, before `end`, of the tiles of `size`
+// that reach into [shownStart, shownEnd): the first of them and where to stop.
+std::pair<int, int> ShownCorners(int first, int end, int step, int size, int shownStart,
+                                 int shownEnd) {
+    long long start = first;
+    const long long reachFrom = static_cast<long long>(shownStart) - size + 1;
+    if (reachFrom > start) start += (reachFrom - start) / step * step;
+    return {static_cast<int>(start), std::min(end, shownEnd)};
+}
+
+// Where the step after the last corner from `first` on before `end` starts.
+int EndOfSteps(int first, int end, int step) {
+    const long long last = end - 1 - (static_cast<long long>(end) - 1 - first) % step;
+    return ClampAdd(static_cast<int>(last), step);
+}
+
+// The bitmap or its larger size that DrawBitmap draws into a rectangle of `size`.
+const Bitmap& DeviceBitmap(const QPainter& painter, const Bitmap& bitmap, TSize size) {
+    if (OneDevicePixelPerPixel(painter)) return bitmap;
+    const QSizeF device =
+        painter.deviceTransform().mapRect(QRectF(0, 0, size.Width, size.Height)).size();
+    return BitmapForDeviceSize(bitmap, static_cast<int>(std::ceil(device.width())),
+                               static_cast<int>(std::ceil(device.height())));
+}
+
+// One step of tiles at the device's resolution, the tile drawn there as often as
+// tiles before it in its row and the rows above reach into it, the later on top;
+// transparent where no tile covers it.
+QImage StepOfTiles(const QPainter& painter, TSize step, TSize tile, const Bitmap& bitmap) {
+    const QImage image = ImageViewOfBitmap(DeviceBitmap(painter, bitmap, tile));
+    const QSizeF device =
+        painter.deviceTransform().mapRect(QRectF(0, 0, step.Width, step.Height)).size();
+    QImage period(std::max(1, static_cast<int>(std::lround(device.width()))),
+                  std::max(1, static_cast<int>(std::lround(device.height()))),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || period.isNull()) return QImage();
+    period.fill(Qt::transparent);
+    QPainter onPeriod(&period);
+    onPeriod.setRenderHint(QPainter::SmoothPixmapTransform, !OneDevicePixelPerPixel(painter));
+    onPeriod.scale(double(period.width()) / step.Width, double(period.height()) / step.Height);
+    for (int row = (tile.Height - 1) / step.Height; row >= 0; --row)
+        for (int column = (tile.Width - 1) / step.Width; column >= 0; --column)
+            onPeriod.drawImage(
+                QRect(-column * step.Width, -row * step.Height, tile.Width, tile.Height), image);
+    return period;
+}
+
+// Fills `rect` with `period` repeated every step from `origin`.
+void FillWithSteps(QPainter& painter, const QImage& period, QPoint origin, TSize step,
+                   const TRect& rect) {
+    if (period.isNull()) return;
+    QBrush brush(period);
+    brush.setTransform(
+        QTransform::fromTranslate(origin.x(), origin.y())
+            .scale(double(step.Width) / period.width(), double(step.Height) / period.height()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !OneDevicePixelPerPixel(painter));
+    painter.fillRect(ToQRect(rect), brush);
+}
+
+}  // namespace
+
+void QtCanvas::DrawTiledBitmap(const TRect& corners, TSize step, TSize tile, const Bitmap& bitmap) {
+    FlushGlyphs();
+    if (step.Width <= 0 || step.Height <= 0 || tile.Width <= 0 || tile.Height <= 0) return;
+    const TRect shown = ClipBox();
+    const auto [left, right] =
+        ShownCorners(corners.Left, corners.Right, step.Width, tile.Width, shown.Left, shown.Right);
+    const auto [top, bottom] = ShownCorners(corners.Top, corners.Bottom, step.Height, tile.Height,
+                                            shown.Top, shown.Bottom);
+    if (left >= right || top >= bottom) return;
+    const TRect area =
+        TRect{left, top, EndOfSteps(left, right, step.Width), EndOfSteps(top, bottom, step.Height)}
+            .Intersected(shown);
+    painter_->save();
+    painter_->setClipRect(ToQRect(area), Qt::IntersectClip);
+    if (step == tile) {
+        FillWithSteps(*painter_, ImageViewOfBitmap(DeviceBitmap(*painter_, bitmap, tile)),
+                      QPoint(left, top), step, area);
+        painter_->restore();
+        return;
+    }
+    // Tiles that overlap or leave gaps: a step of them with every tile that covers
+    // it fills all but the band along the top and left edges, where fewer tiles
+    // cover a pixel; there they are drawn one by one. When a step has more pixels
+    // than the area, there are few tiles, all drawn one by one.
+    TRect inside{area.Right, area.Bottom, area.Right, area.Bottom};
+    if (static_cast<long long>(step.Width) * step.Height <=
+        static_cast<long long>(area.Right - area.Left) * (area.Bottom - area.Top)) {
+        inside.Left = std::max(area.Left, left + (tile.Width - 1) / step.Width * step.Width);
+        inside.Top = std::max(area.Top, top + (tile.Height - 1) / step.Height * step.Height);
+        painter_->save();
+        painter_->setClipRect(ToQRect(inside), Qt::IntersectClip);
+        FillWithSteps(*painter_, StepOfTiles(*painter_, step, tile, bitmap), QPoint(left, top),
+                      step, inside);
+        painter_->restore();
+        painter_->setClipRegion(QRegion(ToQRect(area)).subtracted(QRegion(ToQRect(inside))),
+                                Qt::IntersectClip);
+    }
+    for (int y = top; y < bottom; y = ClampAdd(y, step.Height)) {
+        for (int x = left; x < right && (y < inside.Top || x < inside.Left);
+             x = ClampAdd(x, step.Width))
+            DrawBitmap(TRect{x, y, ClampAdd(x, tile.Width), ClampAdd(y, tile.Height)}, bitmap);
     }
     painter_->restore();
 }

@@ -65,6 +65,10 @@ public:
     void LineTo(int x, int y) override;
     void DrawFocusRect(const TRect& rect) override;
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
+    // Fills the tiles' area with one texture: the bitmap, or one step of tiles
+    // when they leave gaps or overlap.
+    void DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                         const Bitmap& bitmap) override;
 
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override;

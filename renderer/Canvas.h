@@ -77,6 +77,14 @@ public:
     // bitmap's size). transparent false: alpha is ignored (the image-list "normal"
     // drawing that stretched images use).
     virtual void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) = 0;
+    // Tiles: draws the bitmap as DrawBitmap does into a rectangle of `tile`'s size
+    // at every corner that lies in `corners` a whole number of steps right of and
+    // below its top left, row by row, each over the ones before, and cut where the
+    // step after the last corner would start (tiles larger than the step overlap).
+    // One call however many tiles there are (a page background of a small picture
+    // has thousands).
+    virtual void DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                                 const Bitmap& bitmap) = 0;
 
     virtual void SetClipRect(const TRect& rect) = 0;
     virtual void ClearClip() = 0;

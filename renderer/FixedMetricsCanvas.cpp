@@ -134,6 +134,15 @@ void FixedMetricsCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, boo
     Records.push_back(record);
 }
 
+void FixedMetricsCanvas::DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                                         const Bitmap& bitmap) {
+    Record record = Make(Op::DrawTiledBitmap, corners);
+    record.BitmapSize = TSize{bitmap.Width, bitmap.Height};
+    record.TileStep = step;
+    record.TileSize = tile;
+    Records.push_back(record);
+}
+
 void FixedMetricsCanvas::SetClipRect(const TRect& rect) {
     clipped_ = true;
     clip_ = rect;

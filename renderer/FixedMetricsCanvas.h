@@ -34,6 +34,7 @@ public:
         LineTo,
         DrawFocusRect,
         DrawBitmap,
+        DrawTiledBitmap,
     };
 
     struct Point {
@@ -48,7 +49,7 @@ public:
         std::string Text;    // as given
         std::string Shown;   // runs: the characters that show, "..." when cut
         unsigned Flags = 0;  // runs: the text flags
-        TRect Rect;          // the rectangle given (or the bitmap's target)
+        TRect Rect;          // the rectangle given (the bitmap's target, the tiles' corners)
         TFont Font;
         bool Turned = false;  // a turned font was selected
         int TurnAngle = 0;
@@ -59,6 +60,8 @@ public:
         std::vector<Point> Points;  // MoveTo: the point; LineTo: from and to
         TSize BitmapSize;
         bool BitmapTransparent = true;
+        TSize TileStep;  // tiles: the step between their corners and their size
+        TSize TileSize;
         bool Clipped = false;
         TRect Clip;
     };
@@ -100,6 +103,8 @@ public:
     void LineTo(int x, int y) override;
     void DrawFocusRect(const TRect& rect) override;
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
+    void DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                         const Bitmap& bitmap) override;
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override { clipped_ = false; }
     TRect ClipBox() const override {

@@ -44,6 +44,10 @@ public:
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override {
         inner_.DrawBitmap(rect, bitmap, transparent);
     }
+    void DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                         const Bitmap& bitmap) override {
+        inner_.DrawTiledBitmap(corners, step, tile, bitmap);
+    }
 
     void SetClipRect(const TRect& rect) override { inner_.SetClipRect(rect); }
     void ClearClip() override { inner_.ClearClip(); }

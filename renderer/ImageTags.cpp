@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "AnchorTags.h"
 #include "CanvasState.h"
@@ -154,26 +155,21 @@ void AlignText(RenderContext& context, const std::string& attributes) {
     }
 }
 
-// The tiles of `size` laid from `start` up to `end` that reach into the shown
-// range [shownStart, shownEnd): where the first of them starts and where to stop.
-// Counted in 64 bits for areas wider or higher than int can count.
-struct TileSpan {
-    long long First;
-    long long End;
-};
-
-TileSpan ShownTiles(int start, int end, int shownStart, int shownEnd, int size) {
+// The corners of the tiles of `size` laid from `start` up to `end` that reach
+// into the shown range [shownStart, shownEnd): from the first of them up to where
+// to stop. Each lies within [start, end), so it fits in int; the step to the first
+// is counted in 64 bits for areas wider or higher than int can count.
+std::pair<int, int> ShownCorners(int start, int end, int shownStart, int shownEnd, int size) {
     long long first = start;
     if (shownStart > start) first += (static_cast<long long>(shownStart) - start) / size * size;
-    return TileSpan{first, std::min(end, shownEnd)};
+    return {static_cast<int>(first), std::min(end, shownEnd)};
 }
 
 // Only the tiles that meet what the canvas can show are drawn: the same pixels,
 // and a rectangle as large as int counts takes no longer than the device.
 void TileBackground(RenderContext& context, const MarkupPicture& picture) {
     const TRect& area = context.Params.Rect;
-    const int width = picture.Width();
-    const int height = picture.Height();
+    const TSize size{picture.Width(), picture.Height()};
     Canvas& canvas = context.Target;
     canvas.SetClipRect(area);
     const TRect shown = canvas.ClipBox();
@@ -181,15 +177,12 @@ void TileBackground(RenderContext& context, const MarkupPicture& picture) {
         canvas.ClearClip();
         return;
     }
-    const TileSpan rows = ShownTiles(area.Top, area.Bottom, shown.Top, shown.Bottom, height);
-    const TileSpan columns = ShownTiles(area.Left, area.Right, shown.Left, shown.Right, width);
-    for (long long y = rows.First; y < rows.End; y += height) {
-        for (long long x = columns.First; x < columns.End; x += width) {
-            // A tile starts inside the area, so its corner fits in int.
-            picture.Draw(canvas,
-                         PlacedRect(static_cast<int>(x), static_cast<int>(y), width, height));
-        }
-    }
+    const auto [left, right] =
+        ShownCorners(area.Left, area.Right, shown.Left, shown.Right, size.Width);
+    const auto [top, bottom] =
+        ShownCorners(area.Top, area.Bottom, shown.Top, shown.Bottom, size.Height);
+    if (left < right && top < bottom)
+        picture.DrawTiled(canvas, TRect{left, top, right, bottom}, size);
     canvas.ClearClip();
 }
 

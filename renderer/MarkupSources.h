@@ -56,6 +56,10 @@ public:
     // Draws into rect: stretched when the picture's Stretch is set, else at its
     // natural size from rect's top left.
     virtual void Draw(Canvas& canvas, const TRect& rect) const = 0;
+    // Draws as Draw does into a rectangle of `tile`'s size at every corner of
+    // `corners` a whole number of tiles from its top left, in one
+    // Canvas::DrawTiledBitmap call.
+    virtual void DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) const = 0;
 };
 
 class MarkupPictureContainer {

@@ -98,6 +98,14 @@ bool MayDrawIn(const RecordedDrawing::Operation& operation, const DrawingState& 
         case Kind::DrawFocusRect:
         case Kind::DrawBitmap:
             return Meets(Grown(operation.Rect, 1), area);
+        case Kind::DrawTiledBitmap: {
+            // The last tiles start before the corners' right and bottom edges.
+            const TRect& corners = operation.Rect;
+            const TRect tiles{corners.Left, corners.Top,
+                              ClampAdd(corners.Right, std::max(operation.TileSize.Width, 0)),
+                              ClampAdd(corners.Bottom, std::max(operation.TileSize.Height, 0))};
+            return Meets(Grown(tiles, 1), area);
+        }
     }
     return true;
 }
@@ -129,6 +137,10 @@ void Perform(Canvas& canvas, const RecordedDrawing::Operation& operation) {
             break;
         case Kind::DrawBitmap:
             canvas.DrawBitmap(rect, *operation.Picture, operation.Transparent);
+            break;
+        case Kind::DrawTiledBitmap:
+            canvas.DrawTiledBitmap(rect, operation.TileStep, operation.TileSize,
+                                   *operation.Picture);
             break;
     }
 }

@@ -43,6 +43,7 @@ public:
         LineTo,
         DrawFocusRect,
         DrawBitmap,
+        DrawTiledBitmap,
     };
 
     struct Operation {
@@ -52,14 +53,16 @@ public:
         std::uint32_t State = 0;  // index into the states
         TRect Rect;               // MoveTo and LineTo: the point in Left and Top
         TSize Measured;           // DrawRun: the run's size as the canvas measured it
+        TSize TileStep;           // DrawTiledBitmap, whose corners are in Rect
+        TSize TileSize;
         std::string Text;
         std::shared_ptr<const Bitmap> Picture;
     };
 
     // Adds an operation made in `state`.
     void Add(Operation operation, const DrawingState& state);
-    // Adds a bitmap, shared with the previous one when it has the same pixels (the
-    // tiles of a background).
+    // Adds a bitmap, shared with the previous one when it has the same pixels (an
+    // image drawn again).
     std::shared_ptr<const Bitmap> Keep(const Bitmap& bitmap);
     // The state the canvas is left in after the last operation.
     void Finish(const DrawingState& state) { final_ = state; }

@@ -80,6 +80,17 @@ void RecordingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool t
     drawing_.Add(std::move(operation), State());
 }
 
+void RecordingCanvas::DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                                      const Bitmap& bitmap) {
+    RecordedDrawing::Operation operation;
+    operation.What = RecordedDrawing::Kind::DrawTiledBitmap;
+    operation.Rect = corners;
+    operation.TileStep = step;
+    operation.TileSize = tile;
+    operation.Picture = drawing_.Keep(bitmap);
+    drawing_.Add(std::move(operation), State());
+}
+
 void RecordingCanvas::SetClipRect(const TRect& rect) {
     Inner().SetClipRect(rect);
     clipped_ = true;

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -440,6 +442,71 @@ TEST_F(QtCanvasTest, BitmapIsStretchedWithOrWithoutItsAlpha) {
     EXPECT_EQ(withAlpha.pixel(4, 0), kWhite);
     EXPECT_EQ(opaque.pixel(4, 0), qRgb(0, 0, 0));
     EXPECT_EQ(InkBounds(withAlpha, NotWhite), QRect(0, 0, 4, 4));
+}
+
+// A tiled bitmap gives the pixels of its tiles drawn one by one, row by row, and
+// cut where the step after the last one starts: whether they meet, leave gaps or
+// overlap, clipped, and on a screen with two device pixels per pixel (from the
+// bitmap's larger size, as single images are).
+TEST_F(QtCanvasTest, TiledBitmapDrawsWhatItsTilesDrawnOneByOneWould) {
+    Bitmap bitmap;
+    bitmap.Width = 4;
+    bitmap.Height = 3;
+    for (std::uint32_t i = 0; i < 12; ++i) bitmap.Pixels.push_back(0xFF000000u | (i * 0x151A07u));
+    // Transparent: the left column, where overlapping tiles show the one before,
+    // and a pixel that no other tile covers.
+    for (int i : {0, 4, 8, 5}) bitmap.Pixels[i] = 0;
+    Bitmap larger;
+    larger.Width = 8;
+    larger.Height = 6;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) larger.Pixels.push_back(bitmap.Pixel(x / 2, y / 2));
+    bitmap.LargerSizes = std::make_shared<const std::vector<Bitmap>>(std::vector<Bitmap>{larger});
+
+    struct Case {
+        const char* name;
+        TSize step;
+        TSize tile;
+        bool clipped;
+        int ratio;
+    };
+    const Case cases[] = {
+        {"meeting", {4, 3}, {4, 3}, false, 1},
+        {"gaps", {6, 5}, {4, 3}, false, 1},
+        {"overlapping", {3, 2}, {4, 3}, false, 1},
+        {"clipped", {4, 3}, {4, 3}, true, 1},
+        {"scaled screen", {4, 3}, {4, 3}, true, 2},
+        {"scaled with gaps", {5, 4}, {4, 3}, false, 2},
+        {"scaled and overlapping", {3, 2}, {4, 3}, true, 2},
+        {"few large overlapping tiles", {30, 25}, {32, 27}, true, 1},
+    };
+    const TRect corners{3, 2, 40, 30};
+    const TRect clip{5, 4, 33, 21};
+    for (const Case& c : cases) {
+        QImage images[2];
+        for (int i = 0; i < 2; ++i) {
+            images[i] = WhiteImage(48, 36, c.ratio);
+            QtCanvas canvas(images[i]);
+            if (i == 0) {
+                if (c.clipped) canvas.SetClipRect(clip);
+                canvas.DrawTiledBitmap(corners, c.step, c.tile, bitmap);
+                continue;
+            }
+            // Cut where the step after the last corner starts.
+            const int lastLeft =
+                corners.Right - 1 - (corners.Right - 1 - corners.Left) % c.step.Width;
+            const int lastTop =
+                corners.Bottom - 1 - (corners.Bottom - 1 - corners.Top) % c.step.Height;
+            const TRect tiled{corners.Left, corners.Top, lastLeft + c.step.Width,
+                              lastTop + c.step.Height};
+            canvas.SetClipRect(c.clipped ? tiled.Intersected(clip) : tiled);
+            for (int y = corners.Top; y < corners.Bottom; y += c.step.Height)
+                for (int x = corners.Left; x < corners.Right; x += c.step.Width)
+                    canvas.DrawBitmap(TRect{x, y, x + c.tile.Width, y + c.tile.Height}, bitmap);
+        }
+        EXPECT_NE(images[0], WhiteImage(48, 36, c.ratio)) << c.name;
+        EXPECT_EQ(images[0], images[1]) << c.name;
+    }
 }
 
 TEST_F(QtCanvasTest, PixelsPerInchComeFromTheDeviceOrTheOverride) {

@@ -140,6 +140,8 @@ public:
     // What loading a location does to the picture (besides filing it under the key).
     std::function<void(FakePicture&, const std::string&)> Loader;
     mutable std::vector<TRect> DrawRects;
+    // DrawTiled calls: the corners of the tiles.
+    mutable std::vector<TRect> TiledCorners;
 
     // Gives the picture an image of that size (what a successful load does).
     void SetImage(int width, int height) {
@@ -169,6 +171,12 @@ public:
                                      : TRect{rect.Left, rect.Top, ClampAdd(rect.Left, NaturalWidth),
                                              ClampAdd(rect.Top, NaturalHeight)};
         canvas.DrawBitmap(target, SolidBitmap(NaturalWidth, NaturalHeight, Color), true);
+    }
+    void DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) const override {
+        TiledCorners.push_back(corners);
+        if (IsEmpty) return;
+        canvas.DrawTiledBitmap(corners, tile, Stretch ? tile : TSize{NaturalWidth, NaturalHeight},
+                               SolidBitmap(NaturalWidth, NaturalHeight, Color));
     }
 };
 

@@ -63,4 +63,16 @@ inline TRect Rect(int left, int top, int right, int bottom) {
     return TRect{left, top, right, bottom};
 }
 
+// The rectangles a tiled bitmap record stands for, row by row.
+inline std::vector<TRect> TilesOf(const Record& tiled) {
+    std::vector<TRect> tiles;
+    const TRect& corners = tiled.Rect;
+    for (long long y = corners.Top; y < corners.Bottom; y += tiled.TileStep.Height)
+        for (long long x = corners.Left; x < corners.Right; x += tiled.TileStep.Width)
+            tiles.push_back(Rect(static_cast<int>(x), static_cast<int>(y),
+                                 static_cast<int>(x) + tiled.TileSize.Width,
+                                 static_cast<int>(y) + tiled.TileSize.Height));
+    return tiles;
+}
+
 }  // namespace htmlpopup::testing

@@ -27,6 +27,7 @@ using testing::Op;
 using testing::Record;
 using testing::Rect;
 using testing::Rendering;
+using testing::TilesOf;
 
 std::string Describe(const TRect& r) {
     return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
@@ -503,6 +504,7 @@ TEST(PageBackground, NotPaintedWhenOnlyHitTesting) {
     r.Render("<BODY BACKGROUND=\"tile\" BGCOLOR=\"clyellow\">x");
     EXPECT_TRUE(r.Canvas.Records.empty());
     EXPECT_TRUE(tile.DrawRects.empty());
+    EXPECT_TRUE(tile.TiledCorners.empty());
 }
 
 TEST(PageBackground, PictureIsTiledOverRectAndClippedToIt) {
@@ -513,22 +515,24 @@ TEST(PageBackground, PictureIsTiledOverRectAndClippedToIt) {
     r.Params.PictureContainer = &container;
     r.Render("<BODY BACKGROUND=\"tile\" BGCOLOR=\"#0000FF\">x");
 
+    // One call for all the tiles, which go by the natural size.
+    EXPECT_TRUE(tile.DrawRects.empty());
+    EXPECT_EQ(tile.TiledCorners, std::vector<TRect>{Rect(10, 5, 80, 55)});
+    const std::vector<Record> tiled = r.Of(Op::DrawTiledBitmap);
+    ASSERT_EQ(tiled.size(), 1u);
+    EXPECT_EQ(tiled[0].TileStep, (TSize{30, 20}));
     std::vector<TRect> expected;
     for (const int y : {5, 25, 45})
         for (const int x : {10, 40, 70}) expected.push_back(Rect(x, y, x + 30, y + 20));
-    EXPECT_EQ(tile.DrawRects, expected);
-    const std::vector<Record> tiles = r.Of(Op::DrawBitmap);
-    ASSERT_EQ(tiles.size(), 9u);
-    for (const Record& record : tiles) {
-        EXPECT_TRUE(record.Clipped);
-        EXPECT_TRUE(SameRect(record.Clip, Rect(10, 5, 80, 55)));
-    }
+    EXPECT_EQ(TilesOf(tiled[0]), expected);
+    EXPECT_TRUE(tiled[0].Clipped);
+    EXPECT_TRUE(SameRect(tiled[0].Clip, Rect(10, 5, 80, 55)));
     // The colour goes over the tiles, and nothing after them is clipped.
     const std::vector<Record> boxes = r.Of(Op::Rectangle);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].BrushColor, clBlue);  // "#RRGGBB"
     EXPECT_FALSE(boxes[0].Clipped);
-    EXPECT_GT(IndexOf(r, Op::Rectangle), IndexOf(r, Op::DrawBitmap));
+    EXPECT_GT(IndexOf(r, Op::Rectangle), IndexOf(r, Op::DrawTiledBitmap));
     EXPECT_FALSE(r.Run("x").Clipped);
 }
 
@@ -538,7 +542,7 @@ TEST(PageBackground, PictureWithoutSizeIsNotTiled) {
     Rendering r;
     r.Params.PictureContainer = &container;
     r.Render("<BODY BACKGROUND=\"flat\">x");
-    EXPECT_TRUE(flat.DrawRects.empty());
+    EXPECT_TRUE(flat.TiledCorners.empty());
     EXPECT_FALSE(r.Run("x").Clipped);
 }
 

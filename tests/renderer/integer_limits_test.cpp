@@ -27,6 +27,7 @@ using testing::Op;
 using testing::Record;
 using testing::Rect;
 using testing::Rendering;
+using testing::TilesOf;
 
 // The three ways a text is rendered: drawn, hit-tested and measured.
 enum class Mode { Draw, HitTest, Measure };
@@ -276,8 +277,9 @@ TEST(IntegerLimits, APageBackgroundAsLargeAsIntTilesOnlyWhatTheDeviceShows) {
     r.Canvas.SetDeviceArea(Rect(0, 0, 30, 20));
     r.Params.PictureContainer = &container;
     r.Render("<BODY background=\"TILE\">");
-    std::vector<TRect> tiles;
-    for (const Record& record : r.Of(Op::DrawBitmap)) tiles.push_back(record.Rect);
+    const std::vector<Record> tiled = r.Of(Op::DrawTiledBitmap);
+    ASSERT_EQ(tiled.size(), 1u);
+    const std::vector<TRect> tiles = TilesOf(tiled[0]);
     // INT_MIN + 214748364 * 10 = -8: the tile columns and rows from there.
     std::vector<TRect> expected;
     for (int y : {-8, 2, 12})

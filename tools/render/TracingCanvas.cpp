@@ -124,6 +124,16 @@ void TracingCanvas::DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool tra
     if (mirror_ != nullptr) mirror_->DrawBitmap(rect, bitmap, transparent);
 }
 
+void TracingCanvas::DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                                    const Bitmap& bitmap) {
+    Emit("{\"op\":\"tiles\",\"corners\":" + JsonRect(corners) + ",\"step\":[" +
+         std::to_string(step.Width) + "," + std::to_string(step.Height) + "],\"tile\":[" +
+         std::to_string(tile.Width) + "," + std::to_string(tile.Height) + "],\"size\":[" +
+         std::to_string(bitmap.Width) + "," + std::to_string(bitmap.Height) + "]}");
+    Inner().DrawTiledBitmap(corners, step, tile, bitmap);
+    if (mirror_ != nullptr) mirror_->DrawTiledBitmap(corners, step, tile, bitmap);
+}
+
 void TracingCanvas::SetClipRect(const TRect& rect) {
     Inner().SetClipRect(rect);
     if (mirror_ != nullptr) mirror_->SetClipRect(rect);

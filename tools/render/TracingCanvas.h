@@ -34,6 +34,8 @@ public:
     void LineTo(int x, int y) override;
     void DrawFocusRect(const TRect& rect) override;
     void DrawBitmap(const TRect& rect, const Bitmap& bitmap, bool transparent = true) override;
+    void DrawTiledBitmap(const TRect& corners, TSize step, TSize tile,
+                         const Bitmap& bitmap) override;
 
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override;
