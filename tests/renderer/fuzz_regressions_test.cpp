@@ -75,5 +75,23 @@ TEST(FuzzRegressions, ARuleUnderALineAtTheBottomEndOfIntStaysOnItsLastRow) {
     EXPECT_EQ(lines[0].Points[1], (FixedMetricsCanvas::Point{200, INT_MAX}));
 }
 
+// Page background tags of a one-pixel picture on a screen-sized device: each
+// tiles it in one call. Drawn tile by tile, every tag made 16 million calls.
+TEST(FuzzRegressions, EachPageBackgroundOfATinyPictureIsOneTiledCall) {
+    fakes::FakePictureContainer container;
+    container.Add("DOT", 1, 1, 0x123);
+    testing::Rendering r(TRect{-5000, -5000, 5000, 5000});
+    r.Canvas.SetDeviceArea(TRect{-2048, -2048, 2048, 2048});
+    r.Params.PictureContainer = &container;
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "<BODY background=\"DOT\">x";
+    r.Render(text);
+    EXPECT_TRUE(r.Of(testing::Op::DrawBitmap).empty());
+    const std::vector<testing::Record> tiled = r.Of(testing::Op::DrawTiledBitmap);
+    ASSERT_EQ(tiled.size(), 100u);
+    for (const testing::Record& record : tiled)
+        EXPECT_EQ(record.Rect, (TRect{-2048, -2048, 2048, 2048}));
+}
+
 }  // namespace
 }  // namespace htmlpopup
