@@ -7,14 +7,19 @@
 // folder on its path, so the first figure grows with the depth of the folder. And
 // a paint of 20 distinct locations of one 4000 x 4000 PNG, with what the cache
 // holds of their decoded pixels afterwards (the counters "decoded_MiB" and
-// "decoded_pictures", against the default budget of 256 MiB).
+// "decoded_pictures", against the default budget of 256 MiB). And a paint of ten
+// page backgrounds of a 2 x 2 picture over 800 x 600 pixels, 120,000 tiles each:
+// ours, and the same tiles drawn one by one on the same canvas.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 
 #include "HTMLPictureCache.h"
+#include "PictureContainer.h"
 #include "QtCanvas.h"
 #include "RenderMarkup.h"
 
@@ -84,6 +89,65 @@ void LargeLocations(benchmark::State& state) {
     for (auto _ : state) RenderWithNewCache(text, false, state);
 }
 
+constexpr int kBackgrounds = 10;
+const TRect kBackgroundArea{0, 0, 800, 600};
+
+// A container with a 2 x 2 picture named "DOT".
+std::unique_ptr<TPictureContainer> DotContainer() {
+    auto container = std::make_unique<TPictureContainer>(nullptr);
+    QImage dot(2, 2, QImage::Format_ARGB32);
+    dot.fill(Qt::darkCyan);
+    dot.setPixel(1, 1, qRgba(200, 30, 30, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    TPictureItem* item = container->Items().Add();
+    item->Name = "DOT";
+    item->Picture().LoadFromStream(&buffer);
+    return container;
+}
+
+void TinyBackgrounds(benchmark::State& state) {
+    const std::unique_ptr<TPictureContainer> container = DotContainer();
+    std::string text;
+    for (int i = 0; i < kBackgrounds; ++i) text += "<BODY background=\"DOT\">";
+    RenderMarkupParams params;
+    params.Rect = kBackgroundArea;
+    params.PictureContainer = container.get();
+    QImage image(kBackgroundArea.Right, kBackgroundArea.Bottom,
+                 QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QtCanvas canvas(image);
+        canvas.SetPixelsPerInch(96, 96);
+        RenderMarkupOutputs outputs;
+        RenderMarkup(canvas, text, params, outputs);
+    }
+}
+
+void TinyBackgroundsTileByTile(benchmark::State& state) {
+    const std::unique_ptr<TPictureContainer> container = DotContainer();
+    const Bitmap* dot = container->Items().Items(0).Picture().DecodedBitmap();
+    if (dot == nullptr) {
+        state.SkipWithError("cannot decode the picture");
+        return;
+    }
+    QImage image(kBackgroundArea.Right, kBackgroundArea.Bottom,
+                 QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QtCanvas canvas(image);
+        for (int i = 0; i < kBackgrounds; ++i) {
+            canvas.SetClipRect(kBackgroundArea);
+            for (int y = 0; y < kBackgroundArea.Bottom; y += dot->Height)
+                for (int x = 0; x < kBackgroundArea.Right; x += dot->Width)
+                    canvas.DrawBitmap(TRect{x, y, x + dot->Width, y + dot->Height}, *dot);
+            canvas.ClearClip();
+        }
+    }
+}
+
 BENCHMARK_CAPTURE(ManyLocations, files, Place::ExistingFolder)
     ->Name("Pictures.MissingFiles60000/Ours")
     ->Unit(benchmark::kMillisecond);
@@ -97,6 +161,10 @@ BENCHMARK(LargeLocations)
     ->Name("Pictures.Large20/Ours")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(TinyBackgrounds)->Name("Pictures.TinyBackgrounds10/Ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TinyBackgroundsTileByTile)
+    ->Name("Pictures.TinyBackgrounds10/TileByTile")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace htmlpopup::bench
