@@ -430,8 +430,10 @@ void QtCanvas::DrawTiledBitmap(const TRect& corners, TSize step, TSize tile, con
     TRect inside{area.Right, area.Bottom, area.Right, area.Bottom};
     if (static_cast<long long>(step.Width) * step.Height <=
         static_cast<long long>(area.Right - area.Left) * (area.Bottom - area.Top)) {
-        inside.Left = std::max(area.Left, left + (tile.Width - 1) / step.Width * step.Width);
-        inside.Top = std::max(area.Top, top + (tile.Height - 1) / step.Height * step.Height);
+        inside.Left =
+            std::max(area.Left, ClampAdd(left, (tile.Width - 1) / step.Width * step.Width));
+        inside.Top =
+            std::max(area.Top, ClampAdd(top, (tile.Height - 1) / step.Height * step.Height));
         painter_->save();
         painter_->setClipRect(ToQRect(inside), Qt::IntersectClip);
         FillWithSteps(*painter_, StepOfTiles(*painter_, step, tile, bitmap), QPoint(left, top),
