@@ -26,10 +26,13 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-TSize THTMLPicture::DrawnSize(const Canvas& canvas, TSize target) const {
-    if (Stretch) return target;
+TSize THTMLPicture::NaturalSize(const Canvas& canvas) const {
     return TSize{MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch),
                  MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch)};
+}
+
+TSize THTMLPicture::DrawnSize(const Canvas& canvas, TSize target) const {
+    return Stretch ? target : NaturalSize(canvas);
 }
 
 void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
@@ -40,7 +43,7 @@ void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
         canvas.DrawBitmap(rect, *pixels);
         return;
     }
-    const TSize size = DrawnSize(canvas, {});
+    const TSize size = NaturalSize(canvas);
     canvas.DrawBitmap(
         {rect.Left, rect.Top, ClampAdd(rect.Left, size.Width), ClampAdd(rect.Top, size.Height)},
         *pixels);

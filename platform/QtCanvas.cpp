@@ -17,6 +17,7 @@
 #include "RunLayout.h"
 #include "RunPainter.h"
 #include "SystemColors.h"
+#include "TileCorners.h"
 
 namespace htmlpopup {
 
@@ -50,6 +51,15 @@ QRect ToQRect(const TRect& rect) {
 
 bool SameFace(const TFont& a, const TFont& b) {
     return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style;
+}
+
+// The bitmap or its larger size that DrawBitmap draws into a rectangle of `size`.
+const Bitmap& DeviceBitmap(const QPainter& painter, const Bitmap& bitmap, TSize size) {
+    if (OneDevicePixelPerPixel(painter)) return bitmap;
+    const QSizeF device =
+        painter.deviceTransform().mapRect(QRectF(0, 0, size.Width, size.Height)).size();
+    return BitmapForDeviceSize(bitmap, static_cast<int>(std::ceil(device.width())),
+                               static_cast<int>(std::ceil(device.height())));
 }
 
 }  // namespace
@@ -315,16 +325,11 @@ void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool tra
     const TRect rect = Bounded(givenRect);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     const QRect target = ToQRect(rect);
-    const bool devicePixels = OneDevicePixelPerPixel(*painter_);
-    const QSizeF deviceSize = painter_->deviceTransform().mapRect(QRectF(target)).size();
-    const Bitmap& source =
-        devicePixels ? bitmap
-                     : BitmapForDeviceSize(bitmap, static_cast<int>(std::ceil(deviceSize.width())),
-                                           static_cast<int>(std::ceil(deviceSize.height())));
-    const QImage view = ImageViewOfBitmap(source);
+    const QImage view =
+        ImageViewOfBitmap(DeviceBitmap(*painter_, bitmap, TSize{target.width(), target.height()}));
     if (view.isNull()) return;
     painter_->save();
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, !devicePixels);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, !OneDevicePixelPerPixel(*painter_));
     if (transparent) {
         painter_->drawImage(target, view);
     } else {
@@ -342,29 +347,10 @@ void QtCanvas::DrawBitmap(const TRect& givenRect, const Bitmap& bitmap, bool tra
 
 namespace {
 
-// The corners from `first` on, every `step`, before `end`, of the tiles of `size`
-// that reach into [shownStart, shownEnd): the first of them and where to stop.
-std::pair<int, int> ShownCorners(int first, int end, int step, int size, int shownStart,
-                                 int shownEnd) {
-    long long start = first;
-    const long long reachFrom = static_cast<long long>(shownStart) - size + 1;
-    if (reachFrom > start) start += (reachFrom - start) / step * step;
-    return {static_cast<int>(start), std::min(end, shownEnd)};
-}
-
 // Where the step after the last corner from `first` on before `end` starts.
 int EndOfSteps(int first, int end, int step) {
     const long long last = end - 1 - (static_cast<long long>(end) - 1 - first) % step;
     return ClampAdd(static_cast<int>(last), step);
-}
-
-// The bitmap or its larger size that DrawBitmap draws into a rectangle of `size`.
-const Bitmap& DeviceBitmap(const QPainter& painter, const Bitmap& bitmap, TSize size) {
-    if (OneDevicePixelPerPixel(painter)) return bitmap;
-    const QSizeF device =
-        painter.deviceTransform().mapRect(QRectF(0, 0, size.Width, size.Height)).size();
-    return BitmapForDeviceSize(bitmap, static_cast<int>(std::ceil(device.width())),
-                               static_cast<int>(std::ceil(device.height())));
 }
 
 // One step of tiles at the device's resolution, the tile drawn there as often as

@@ -12,6 +12,7 @@
 #include "StretchBitmap.h"
 #include "SystemIcons.h"
 #include "TextHelpers.h"
+#include "TileCorners.h"
 
 namespace htmlpopup {
 
@@ -155,16 +156,6 @@ void AlignText(RenderContext& context, const std::string& attributes) {
     }
 }
 
-// The corners of the tiles of `size` laid from `start` up to `end` that reach
-// into the shown range [shownStart, shownEnd): from the first of them up to where
-// to stop. Each lies within [start, end), so it fits in int; the step to the first
-// is counted in 64 bits for areas wider or higher than int can count.
-std::pair<int, int> ShownCorners(int start, int end, int shownStart, int shownEnd, int size) {
-    long long first = start;
-    if (shownStart > start) first += (static_cast<long long>(shownStart) - start) / size * size;
-    return {static_cast<int>(first), std::min(end, shownEnd)};
-}
-
 // Only the tiles that meet what the canvas can show are drawn: the same pixels,
 // and a rectangle as large as int counts takes no longer than the device.
 void TileBackground(RenderContext& context, const MarkupPicture& picture) {
@@ -178,9 +169,9 @@ void TileBackground(RenderContext& context, const MarkupPicture& picture) {
         return;
     }
     const auto [left, right] =
-        ShownCorners(area.Left, area.Right, shown.Left, shown.Right, size.Width);
+        ShownCorners(area.Left, area.Right, size.Width, size.Width, shown.Left, shown.Right);
     const auto [top, bottom] =
-        ShownCorners(area.Top, area.Bottom, shown.Top, shown.Bottom, size.Height);
+        ShownCorners(area.Top, area.Bottom, size.Height, size.Height, shown.Top, shown.Bottom);
     if (left < right && top < bottom)
         picture.DrawTiled(canvas, TRect{left, top, right, bottom}, size);
     canvas.ClearClip();

@@ -493,12 +493,9 @@ TEST_F(QtCanvasTest, TiledBitmapDrawsWhatItsTilesDrawnOneByOneWould) {
                 continue;
             }
             // Cut where the step after the last corner starts.
-            const int lastLeft =
-                corners.Right - 1 - (corners.Right - 1 - corners.Left) % c.step.Width;
-            const int lastTop =
-                corners.Bottom - 1 - (corners.Bottom - 1 - corners.Top) % c.step.Height;
-            const TRect tiled{corners.Left, corners.Top, lastLeft + c.step.Width,
-                              lastTop + c.step.Height};
+            TRect tiled{corners.Left, corners.Top, corners.Left, corners.Top};
+            while (tiled.Right < corners.Right) tiled.Right += c.step.Width;
+            while (tiled.Bottom < corners.Bottom) tiled.Bottom += c.step.Height;
             canvas.SetClipRect(c.clipped ? tiled.Intersected(clip) : tiled);
             for (int y = corners.Top; y < corners.Bottom; y += c.step.Height)
                 for (int x = corners.Left; x < corners.Right; x += c.step.Width)
