@@ -31,10 +31,6 @@ TSize THTMLPicture::NaturalSize(const Canvas& canvas) const {
                  MulDiv(decoded_->HeightHimetric, canvas.PixelsPerInchY(), kHimetricPerInch)};
 }
 
-TSize THTMLPicture::DrawnSize(const Canvas& canvas, TSize target) const {
-    return Stretch ? target : NaturalSize(canvas);
-}
-
 void THTMLPicture::Draw(Canvas& canvas, const TRect& rect) const {
     if (empty_ || !decoded_) return;
     const Bitmap* pixels = Pixels();
@@ -53,7 +49,7 @@ void THTMLPicture::DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) c
     if (empty_ || !decoded_) return;
     const Bitmap* pixels = Pixels();
     if (pixels == nullptr) return;
-    canvas.DrawTiledBitmap(corners, tile, DrawnSize(canvas, tile), *pixels);
+    canvas.DrawTiledBitmap(corners, tile, Stretch ? tile : NaturalSize(canvas), *pixels);
 }
 
 int THTMLPicture::Width() const {

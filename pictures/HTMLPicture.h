@@ -131,9 +131,6 @@ private:
     GifFrameSelection BytesForDecoder() const;
     // The picture's size at the canvas's pixels per inch.
     TSize NaturalSize(const Canvas& canvas) const;
-    // The size the picture is drawn at for a target of `target`'s size: that size
-    // when stretched, else the natural size.
-    TSize DrawnSize(const Canvas& canvas, TSize target) const;
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
