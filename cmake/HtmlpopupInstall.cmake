@@ -1,4 +1,4 @@
-# The library as a package: `cmake --install` puts the two libraries, the public
+# The library as a package: `cmake --install` puts the libraries, the public
 # headers (include/htmlpopup, see HtmlpopupPublicHeaders.cmake), a CMake package
 # config and a pkg-config file in place, so that another program builds against
 # it with
@@ -9,14 +9,18 @@
 # or with `pkg-config --cflags --libs htmlpopup`, and includes
 # <htmlpopup/Popup.h> (or <htmlpopup/HTMLPopup.h> for the classic component).
 # htmlpopup::htmlpopup is the one target to link: the popup with everything under
-# it (the core library and Qt 6 Widgets).
+# it (the libraries it is made of and Qt 6 Widgets).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(HTMLPOPUP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/htmlpopup)
 set(HTMLPOPUP_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS htmlpopup htmlpopup_core
+set(installed_libraries htmlpopup)
+if(NOT BUILD_SHARED_LIBS)
+  list(APPEND installed_libraries ${htmlpopup_package_rooms})
+endif()
+install(TARGETS ${installed_libraries}
   EXPORT htmlpopupTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -33,6 +37,14 @@ install(FILES ${PROJECT_BINARY_DIR}/htmlpopupConfig.cmake
 
 # The pkg-config file finds the prefix from its own place, so the package can be
 # installed under any prefix (cmake --install --prefix) and moved.
+# Static, every library of the package is named, the ones that use others first.
+set(HTMLPOPUP_PKGCONFIG_LIBS -lhtmlpopup)
+if(NOT BUILD_SHARED_LIBS)
+  foreach(room ${htmlpopup_package_rooms})
+    get_target_property(name ${room} OUTPUT_NAME)
+    string(APPEND HTMLPOPUP_PKGCONFIG_LIBS " -l${name}")
+  endforeach()
+endif()
 file(RELATIVE_PATH HTMLPOPUP_PKGCONFIG_TO_PREFIX /prefix/${HTMLPOPUP_PKGCONFIG_DIR} /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/htmlpopup.pc.in ${PROJECT_BINARY_DIR}/htmlpopup.pc
   @ONLY)

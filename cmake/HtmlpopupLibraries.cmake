@@ -1,48 +1,101 @@
-# The two libraries, and which way they depend: the Qt backend on the core, never
-# the other way round.
+# The rooms of the library, one folder and one static library each, and the
+# arrows between them: a room links the rooms it uses, and only their folders are
+# on its include path, so an include of a room that is not below it does not
+# compile. The arrows point down this list; README's architecture section draws
+# them.
 #
-# htmlpopup_core (htmlpopup::core): the markup renderer (renderer/) and the
-# component model with its stored forms and value types (components/). It links
-# no toolkit: a Qt header included there does not compile.
+#   text         encodings: Windows-1252 (the one table of the code page), UTF-8, UTF-16
+#   types        the value types every room shares: colours, rectangles, fonts, bitmaps
+#   components   the component model: owners, references, stored property values
+#   storedforms  stored forms read and written, text and binary
+#   renderer     the markup renderer, drawing through the abstract Canvas
+#   layout       a laid-out text kept, and what it is made of
+#   background   the popup's gradient and frame drawn on a canvas
+#   qtvalues     the value types as Qt's: texts, bitmaps, colours
+#   qtcanvas     the Qt drawing backend: canvas, fonts, glyphs
+#   system       system services: files, file icons, resources
+#   pictures     pictures, their formats, cache and container, the image list
+#   popup        htmlpopup::Popup, the Qt popup (its library is the package's htmlpopup)
+#   classic      the classic popup component and its window
 #
-# htmlpopup (htmlpopup::htmlpopup): the Qt backend. The Qt canvas, fonts, text
-# encoding, system colours, image list, file icons and resources (platform/), the
-# pictures (pictures/) and the popup (popup/).
+# The toolkit-free rooms (text to background) link no toolkit: a Qt header
+# included there does not compile. Each folder's sources are found by glob, so a
+# new file needs no edit here.
 #
-# Each folder's sources are found by glob, so a new file needs no edit here.
-#
-# Static libraries by default; -DBUILD_SHARED_LIBS=ON makes both shared, with the
-# project's version and an soname of its major and minor numbers (a 0.x version
-# promises nothing across minor versions).
+# The rooms are static libraries of position-independent code. The popup's
+# library, htmlpopup, is static too unless the build is configured with
+# -DBUILD_SHARED_LIBS=ON; it then is shared, with the project's version and an
+# soname of its major and minor numbers (a 0.x version promises nothing across
+# minor versions).
 include(${PROJECT_SOURCE_DIR}/cmake/HtmlpopupPublicHeaders.cmake)
 
-file(GLOB core_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/renderer/*.cpp ${PROJECT_SOURCE_DIR}/components/*.cpp)
-add_library(htmlpopup_core ${core_sources})
-target_include_directories(htmlpopup_core PUBLIC
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/renderer>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/components>
-  $<INSTALL_INTERFACE:include>)
-set_target_properties(htmlpopup_core PROPERTIES
-  OUTPUT_NAME htmlpopup-core EXPORT_NAME core POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
-add_library(htmlpopup::core ALIAS htmlpopup_core)
+set(htmlpopup_rooms)
 
-file(GLOB qt_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/pictures/*.cpp ${PROJECT_SOURCE_DIR}/popup/*.cpp)
-add_library(htmlpopup ${qt_sources})
-target_include_directories(htmlpopup PUBLIC
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/pictures>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/popup>
-  $<BUILD_INTERFACE:${HTMLPOPUP_BUILD_INCLUDE_DIR}>
+# htmlpopup_add_room(ROOM [TARGET NAME] [SHARED_OR_STATIC] [QT] USES ROOM...)
+function(htmlpopup_add_room room)
+  cmake_parse_arguments(arg "QT;SHARED_OR_STATIC" "TARGET" "USES" ${ARGN})
+  set(target htmlpopup_${room})
+  if(arg_TARGET)
+    set(target ${arg_TARGET})
+  endif()
+  set(kind STATIC)
+  if(arg_SHARED_OR_STATIC)
+    set(kind)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${room}/*.cpp
+    ${PROJECT_SOURCE_DIR}/${room}/*.h)
+  add_library(${target} ${kind} ${sources})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${room}>)
+  set(uses)
+  foreach(used ${arg_USES})
+    list(APPEND uses htmlpopup_${used})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${uses})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    OUTPUT_NAME htmlpopup-${room} EXPORT_NAME ${room})
+  if(arg_QT)
+    target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  else()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  endif()
+  set(htmlpopup_rooms ${htmlpopup_rooms} ${target} PARENT_SCOPE)
+endfunction()
+
+htmlpopup_add_room(text)
+htmlpopup_add_room(types)
+htmlpopup_add_room(components USES types text)
+htmlpopup_add_room(storedforms USES components types text)
+htmlpopup_add_room(renderer USES types text)
+htmlpopup_add_room(layout USES renderer)
+htmlpopup_add_room(background USES renderer)
+htmlpopup_add_room(qtvalues QT USES types text)
+htmlpopup_add_room(qtcanvas QT USES renderer qtvalues)
+htmlpopup_add_room(system QT USES renderer qtvalues)
+htmlpopup_add_room(pictures QT USES components renderer qtvalues system)
+htmlpopup_add_room(classic QT USES layout background qtcanvas system pictures components)
+htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC)
+
+# What the package's library holds: the popup and every room below it that a
+# program reaches through the public headers. Static, it links them; shared, it
+# holds them whole, and a program links the shared library alone.
+# Each comes before the rooms it uses (the order a static link line needs).
+set(htmlpopup_package_rooms htmlpopup_classic htmlpopup_layout htmlpopup_background
+  htmlpopup_qtcanvas htmlpopup_pictures htmlpopup_system htmlpopup_components htmlpopup_qtvalues
+  htmlpopup_renderer htmlpopup_types htmlpopup_text)
+if(BUILD_SHARED_LIBS)
+  target_link_libraries(htmlpopup PRIVATE ${htmlpopup_package_rooms})
+  set(archives)
+  foreach(room ${htmlpopup_package_rooms})
+    list(APPEND archives $<TARGET_FILE:${room}>)
+  endforeach()
+  target_link_options(htmlpopup PRIVATE LINKER:--whole-archive ${archives}
+    LINKER:--no-whole-archive)
+else()
+  target_link_libraries(htmlpopup PUBLIC ${htmlpopup_package_rooms})
+endif()
+target_include_directories(htmlpopup PUBLIC $<BUILD_INTERFACE:${HTMLPOPUP_BUILD_INCLUDE_DIR}>
   $<INSTALL_INTERFACE:include>)
-target_link_libraries(htmlpopup PUBLIC htmlpopup_core Qt6::Core Qt6::Gui Qt6::Widgets)
-# Installed side by side: the Qt backend finds the core beside itself.
-set_target_properties(htmlpopup PROPERTIES POSITION_INDEPENDENT_CODE ON INSTALL_RPATH "$ORIGIN")
+set_target_properties(htmlpopup PROPERTIES OUTPUT_NAME htmlpopup EXPORT_NAME htmlpopup
+  VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+  DEFINE_SYMBOL "" INSTALL_RPATH "$ORIGIN")
 add_library(htmlpopup::htmlpopup ALIAS htmlpopup)
-
-foreach(library htmlpopup htmlpopup_core)
-  set_target_properties(${library} PROPERTIES VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR} DEFINE_SYMBOL "")
-endforeach()

@@ -10,7 +10,8 @@
 # neighbour in the same folder, so a program's include path holds only the folder
 # above htmlpopup/ and a program's own Types.h cannot be taken for ours. The build
 # tree has the same layout, made of links: ${PROJECT_BINARY_DIR}/include/htmlpopup.
-set(htmlpopup_header_folders renderer components platform pictures popup)
+set(htmlpopup_header_folders text types components storedforms renderer layout background
+  qtvalues qtcanvas system pictures classic popup)
 set(htmlpopup_public_roots Popup.h HTMLPopup.h ImageList.h PictureContainer.h ErrorReporting.h
   PlatformSelection.h)
 

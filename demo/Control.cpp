@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Exception.h"
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 

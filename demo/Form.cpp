@@ -13,7 +13,7 @@
 #include "FormReader.h"
 #include "StoredFont.h"
 #include "SystemColors.h"
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 

@@ -12,7 +12,7 @@
 #include "LocationPaths.h"
 #include "RegularFile.h"
 #include "Resources.h"
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 

@@ -6,7 +6,7 @@
 #include "AnchorOutline.h"
 #include "PopupAccessible.h"
 #include "SystemColors.h"
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ClampedMath.h"
-#include "RunText.h"
+#include "RunPieces.h"
 
 namespace htmlpopup {
 
@@ -36,8 +36,8 @@ int FixedMetricsCanvas::WidthOf(const std::string& text) const {
                     CharWidth(font_));
 }
 
-RunText FixedMetricsCanvas::LayOutRun(const std::string& text, unsigned flags) const {
-    return RunText(
+RunPieces FixedMetricsCanvas::LayOutRun(const std::string& text, unsigned flags) const {
+    return RunPieces(
         text, flags, CharWidth(font_), [this](const std::string& part) { return WidthOf(part); },
         encoding_);
 }
@@ -51,7 +51,7 @@ size_t FixedMetricsCanvas::EllipsisPrefix(const std::string& shown, int width,
     int used = 0;
     size_t keep = 0;
     for (size_t i = 0; i < shown.size(); i += CharacterLength(shown, i, encoding_)) {
-        used = (shown[i] == '\t' && tabs) ? RunText::NextTabStop(used, charWidth)
+        used = (shown[i] == '\t' && tabs) ? RunPieces::NextTabStop(used, charWidth)
                                           : ClampAdd(used, charWidth);
         if (static_cast<long long>(used) + 3 * charWidth > width) break;
         keep = i + CharacterLength(shown, i, encoding_);
@@ -80,7 +80,7 @@ void FixedMetricsCanvas::DrawRun(const std::string& text, const TRect& rect, uns
     Record record = Make(Op::DrawRun, rect);
     record.Text = text;
     record.Flags = flags;
-    const RunText run = LayOutRun(text, flags);
+    const RunPieces run = LayOutRun(text, flags);
     std::string shown = run.Shown();
     if ((flags & TextFlag::EndEllipsis) != 0 && run.Width() > rect.Width()) {
         shown = shown.substr(0, EllipsisPrefix(shown, rect.Width(), flags)) + "...";

@@ -9,7 +9,7 @@
 // the text height of any string, and the height of a measured run, is h + 2; every
 // shown character is (h + 1) / 2 pixels wide, whatever the style, and so is the
 // average character width that tab stops count in. Runs follow the rules of
-// RunText ("&" prefixes, tab stops); TextWidth counts every character. A
+// RunPieces ("&" prefixes, tab stops); TextWidth counts every character. A
 // character is a byte in Windows-1252 and a code point in UTF-8 (an invalid
 // byte counting as one U+FFFD), whatever its script.
 #pragma once
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "RunText.h"
+#include "RunPieces.h"
 
 namespace htmlpopup {
 
@@ -123,7 +123,7 @@ private:
     Record Make(Op kind, const TRect& rect) const;
     // The width of the characters of `text` in the current font.
     int WidthOf(const std::string& text) const;
-    RunText LayOutRun(const std::string& text, unsigned flags) const;
+    RunPieces LayOutRun(const std::string& text, unsigned flags) const;
     // How many shown characters stay in front of the "..." of a cut run.
     size_t EllipsisPrefix(const std::string& shown, int width, unsigned flags) const;
 

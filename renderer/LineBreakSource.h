@@ -1,7 +1,7 @@
 // Where a UTF-8 text may break between lines by the Unicode line-breaking rules:
 // between ideographs and kana, after a hyphen, and so on. The renderer breaks
 // lines at spaces by itself; writing without spaces needs these rules, which
-// the toolkit knows (platform/QtLineBreaks), so the layout asks through this
+// the toolkit knows (qtcanvas/QtLineBreaks), so the layout asks through this
 // interface and stays free of it.
 #pragma once
 

@@ -1,6 +1,6 @@
 // What the markup's images are taken from, as the renderer sees it: an image list,
 // file-type icons, a container of named pictures and a cache of pictures loaded by
-// location. The real classes live outside the renderer (platform/, pictures/) and
+// location. The real classes live outside the renderer (system/, pictures/) and
 // implement these interfaces, so the layout stays free of the toolkit.
 #pragma once
 

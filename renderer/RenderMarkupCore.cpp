@@ -5,7 +5,7 @@
 #include "AnchorTags.h"
 #include "ClampedMath.h"
 #include "MarkupTags.h"
-#include "TextRuns.h"
+#include "TextBetweenTags.h"
 
 namespace htmlpopup {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "StoredFormCharset.h"
+#include "Charset.h"
 
 namespace htmlpopup {
 

@@ -17,7 +17,7 @@
 #include "PictureTestSupport.h"
 #include "QtCanvas.h"
 #include "RenderMarkup.h"
-#include "platform/CanvasPixels.h"
+#include "support/CanvasPixels.h"
 
 namespace htmlpopup {
 namespace {

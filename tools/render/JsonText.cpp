@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Windows1252.h"
+#include "Windows1252Strings.h"
 
 namespace htmlpopup {
 
