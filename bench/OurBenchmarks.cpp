@@ -15,9 +15,9 @@
 #include "AnchorHitMap.h"
 #include "BenchInputs.h"
 #include "HTMLPictureCache.h"
-#include "LayoutResult.h"
 #include "QtCanvas.h"
 #include "QtLineBreaks.h"
+#include "RecordedRendering.h"
 #include "RenderMarkup.h"
 
 namespace htmlpopup::bench {
@@ -136,11 +136,12 @@ QImage DemoImage(qreal ratio) {
     return image;
 }
 
-LayoutResult DemoLayout(QImage& image, const std::string& text, const RenderMarkupParams& params) {
+RecordedRendering DemoLayout(QImage& image, const std::string& text,
+                             const RenderMarkupParams& params) {
     QtCanvas canvas(image);
     canvas.SetPixelsPerInch(96, 96);
     canvas.SetFont(DemoFont());
-    return LayoutResult::Record(canvas, text, params);
+    return RecordedRendering::Record(canvas, text, params);
 }
 
 // On a screen with `ratio` device pixels per layout pixel: above 1 the bold text
@@ -152,7 +153,7 @@ void DemoPaint(benchmark::State& state, qreal ratio, bool kept, const DemoText& 
     const RenderMarkupParams params = WindowParams(pictures, cache, demo.Encoding);
     const std::string& text = demo.Markup;
     QImage image = DemoImage(ratio);
-    const LayoutResult layout = DemoLayout(image, text, params);
+    const RecordedRendering layout = DemoLayout(image, text, params);
     for (auto _ : state) {
         QtCanvas canvas(image);
         canvas.SetPixelsPerInch(96, 96);
@@ -179,8 +180,8 @@ void DemoHover(benchmark::State& state) {
     QImage image = DemoImage(1);
     RenderMarkupParams hovered = params;
     hovered.HoverAnchor = 1;
-    const LayoutResult layouts[] = {DemoLayout(image, demo.Markup, params),
-                                    DemoLayout(image, demo.Markup, hovered)};
+    const RecordedRendering layouts[] = {DemoLayout(image, demo.Markup, params),
+                                         DemoLayout(image, demo.Markup, hovered)};
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QtCanvas measuring(scratch);
     measuring.SetPixelsPerInch(96, 96);

@@ -51,7 +51,7 @@ TImageList* THTMLPopupWindow::Images() const {
 
 void THTMLPopupWindow::SetImages(TImageList* value) {
     images_.Reset(value);
-    layouts_.Forget();
+    laidOut_.reset();
 }
 
 TPictureContainer* THTMLPopupWindow::PictureContainer() const {
@@ -60,7 +60,7 @@ TPictureContainer* THTMLPopupWindow::PictureContainer() const {
 
 void THTMLPopupWindow::SetPictureContainer(TPictureContainer* value) {
     pictureContainer_.Reset(value);
-    layouts_.Forget();
+    laidOut_.reset();
 }
 
 void THTMLPopupWindow::SetHover(bool value) {
@@ -104,7 +104,25 @@ RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
     static const QtLineBreaks lineBreaks;
     params.Encoding = utf8Text_ ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     params.LineBreaks = &lineBreaks;
+    params.BlinkOn = true;
+    params.Hover = hover_;
     return params;
+}
+
+// Laid out anew for another text rectangle or resolution, and when the image
+// list or picture container has gone (their references empty themselves).
+LaidOutText& THTMLPopupWindow::LaidOut() {
+    const RenderMarkupParams params = MarkupParams();
+    if (!laidOut_ || laidOut_->Params().Rect != params.Rect ||
+        laidOut_->Params().Images != params.Images ||
+        laidOut_->Params().PictureContainer != params.PictureContainer ||
+        !(laidOutPpi_ == TSize{logicalDpiX(), logicalDpiY()})) {
+        laidOut_ =
+            std::make_unique<LaidOutText>(text_, params, font_, TRect{0, 0, Width(), Height()},
+                                          [this](const auto& use) { WithScratchCanvas(use); });
+        laidOutPpi_ = TSize{logicalDpiX(), logicalDpiY()};
+    }
+    return *laidOut_;
 }
 
 void THTMLPopupWindow::Paint(Canvas& canvas, const TRect* area) {
@@ -123,35 +141,11 @@ void THTMLPopupWindow::Paint(Canvas& canvas, const TRect* area) {
     else
         DrawFrameBand(canvas, size, borderSize_);
 
-    RenderMarkupParams params = MarkupParams();
-    params.X = 0;
-    params.Y = 0;
-    params.FocusAnchor = focusAnchor_;
-    params.HoverAnchor = hoverAnchor_;
-    params.HitTestOnly = false;
-    params.BlinkOn = true;
-    params.Hover = hover_;
-    canvas.SetFont(font_);
-    layouts_.Paint(canvas, text_, params, area);
+    LaidOut().Paint(canvas, hoverAnchor_, focusAnchor_, area);
 }
 
 bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
-    RenderMarkupParams params = MarkupParams();
-    params.X = x;
-    params.Y = y;
-    params.HoverAnchor = -1;
-    params.HitTestOnly = true;
-    params.BlinkOn = false;
-    params.Hover = false;
-    const AnchorHitMap& hits = layouts_.Hits(params.Rect, [&] {
-        std::optional<AnchorHitMap> recorded;
-        WithScratchCanvas(
-            [&](Canvas& canvas) { recorded = AnchorHitMap::Record(canvas, text_, params); });
-        return std::move(*recorded);
-    });
-    if (std::optional<bool> onAnchor = hits.HitTest(x, y, outputs)) return *onAnchor;
-    // The point is on an image that shows another source there.
-    return RenderOnScratch(params, outputs);
+    return LaidOut().HitTest(x, y, outputs);
 }
 
 RenderMarkupOutputs THTMLPopupWindow::Measure(int textWidth) {
@@ -259,12 +253,6 @@ void THTMLPopupWindow::paintEvent(QPaintEvent* event) {
         canvas.SetPixelsPerInch(logicalDpiX(), logicalDpiY());
         Paint(canvas, &area);
     });
-}
-
-// Showing the window again lays its text out anew: pictures and images it names
-// may have changed while it was hidden.
-void THTMLPopupWindow::showEvent(QShowEvent*) {
-    layouts_.Forget();
 }
 
 void THTMLPopupWindow::mouseMoveEvent(QMouseEvent* event) {

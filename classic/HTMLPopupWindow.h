@@ -4,9 +4,10 @@
 // a click on an anchor through OnAnchorClick. It does not place or show itself:
 // THTMLPopup creates it, copies every setting into it, places it and shows it.
 //
-// The text is laid out once and kept (KeptLayouts): paints draw it from there,
+// The text is laid out once and kept (LaidOutText): paints draw it from there,
 // and the mouse is tested against the anchors as laid out; a change of the text,
-// its rectangle, the font or a setting, and every show, lay it out anew.
+// its rectangle, the font, a setting or the resolution, and a change of a picture
+// or image it shows, lay it out anew.
 //
 // On X11 the window is one the window manager does not manage (override-redirect,
 // typed as a notification, transient for the window of its ParentWindow): it
@@ -39,7 +40,7 @@
 #include <utility>
 
 #include "Component.h"
-#include "KeptLayouts.h"
+#include "LaidOutText.h"
 #include "PopupTypes.h"
 #include "RenderMarkup.h"
 #include "Types.h"
@@ -160,7 +161,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -171,9 +171,11 @@ private:
     void Changed(T& setting, const T& value) {
         if (setting == value) return;
         setting = value;
-        layouts_.Forget();
+        laidOut_.reset();
     }
     RenderMarkupParams MarkupParams() const;
+    // The text laid out for the window as it is now.
+    LaidOutText& LaidOut();
     // Lays out the text with HitTestOnly for the point; true when it is on an anchor.
     bool HitTest(int x, int y, RenderMarkupOutputs& outputs);
     void InvalidateRect(const TRect& rect);
@@ -208,7 +210,8 @@ private:
     std::unique_ptr<THTMLPictureCache> pictureCache_;
     int hoverAnchor_ = -1;
     TRect hoverAnchorRect_;
-    KeptLayouts layouts_;
+    std::unique_ptr<LaidOutText> laidOut_;
+    TSize laidOutPpi_;  // the pixels per inch it was laid out for
 };
 
 }  // namespace htmlpopup

@@ -4,7 +4,7 @@
 
 namespace htmlpopup {
 
-class AnchorHitMap::Recorder : public HitTestTrace {
+class AnchorHitMap::Recorder : public LayoutTrace {
 public:
     explicit Recorder(AnchorHitMap& map) : map_(map) {}
 

@@ -1,7 +1,7 @@
 // Hit tests of one laid-out text answered for any point without laying it out
 // again. The text is laid out once as a hit test would lay it out, and every
 // anchor test of that layout is kept with the values it compares the point with
-// (HitTestTrace); a hit test then goes through the kept tests in order with its
+// (LayoutTrace); a hit test then goes through the kept tests in order with its
 // point, exactly as the layout would have, quirks included: the measuring pass's
 // tests at the line's unaligned place, the text band of the hit rule, the anchor
 // rectangle of the line where the anchor ends.
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "HitTestTrace.h"
+#include "LayoutTrace.h"
 #include "RenderMarkup.h"
 
 namespace htmlpopup {

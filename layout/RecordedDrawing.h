@@ -1,7 +1,7 @@
 // Drawing operations kept to be drawn again: each with the canvas state it was
 // made in (font, turned font, brush, pen, clip), so that replaying them on a
 // canvas makes exactly the calls that drawing them there the first time did.
-// RecordingCanvas fills it; LayoutResult keeps one for a laid-out text.
+// RecordingCanvas fills it; RecordedRendering keeps one for a laid-out text.
 #pragma once
 
 #include <cstdint>

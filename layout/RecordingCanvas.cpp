@@ -102,6 +102,13 @@ void RecordingCanvas::ClearClip() {
     clipped_ = false;
 }
 
+TRect RecordingCanvas::ClipBox() const {
+    if (!shownArea_) return Inner().ClipBox();
+    const TRect box = clipped_ ? shownArea_->Intersected(clip_) : *shownArea_;
+    if (box.Left >= box.Right || box.Top >= box.Bottom) return TRect{};
+    return box;
+}
+
 void RecordingCanvas::SelectTurnedFont(int angleDegrees) {
     Inner().SelectTurnedFont(angleDegrees);
     turned_ = true;

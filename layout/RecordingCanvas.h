@@ -5,6 +5,8 @@
 // RecordedDrawing that can draw them later, as often as needed.
 #pragma once
 
+#include <optional>
+
 #include "ForwardingCanvas.h"
 #include "RecordedDrawing.h"
 
@@ -13,6 +15,12 @@ namespace htmlpopup {
 class RecordingCanvas : public ForwardingCanvas {
 public:
     explicit RecordingCanvas(Canvas& measuring) : ForwardingCanvas(measuring) {}
+
+    // The area the drawing will be shown in (a window's client area): ClipBox
+    // then gives that area within the clip, whatever the measuring canvas's own
+    // area is (a scratch image of one pixel), so that what is recorded covers all
+    // that can be shown there.
+    void SetShownArea(const TRect& area) { shownArea_ = area; }
 
     // What was drawn so far, with the state the wrapped canvas is in now as the
     // state it is left in.
@@ -33,6 +41,7 @@ public:
 
     void SetClipRect(const TRect& rect) override;
     void ClearClip() override;
+    TRect ClipBox() const override;
 
     void SelectTurnedFont(int angleDegrees) override;
     void RestoreDeviceFont() override;
@@ -46,6 +55,7 @@ private:
     int turnAngle_ = 0;
     bool clipped_ = false;
     TRect clip_;
+    std::optional<TRect> shownArea_;
 };
 
 }  // namespace htmlpopup

@@ -109,11 +109,13 @@ void THTMLPicture::DecodePicture() {
 
 void THTMLPicture::ClearDecoded() {
     ReleaseDecoded();
+    MarkChanged();
     frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
 }
 
 void THTMLPicture::KeepDecoded(DecodedPicture decoded) {
     decoded_ = std::move(decoded);
+    MarkChanged();
     pixelsDropped_ = false;
     UsePixels();
 }
@@ -169,6 +171,7 @@ void THTMLPicture::StoreBytes(const QByteArray& bytes) {
     sourceBytes_ = bytes;
     knownFrameCount_ = -1;
     empty_ = false;
+    MarkChanged();
 }
 
 void THTMLPicture::ReadBytesFrom(QIODevice* stream) {
@@ -208,14 +211,14 @@ void THTMLPicture::LoadFromFile(const QString& fileName) {
     try {
         const RegularFileContent file = ReadRegularFile(fileName, FileSizeLimit());
         if (!file.Ok()) {
-            empty_ = true;
+            MarkEmpty();
             return;
         }
         StoreBytes(file.Bytes);
         DecodePicture();
         Changed();
     } catch (...) {
-        empty_ = true;
+        MarkEmpty();
     }
 }
 
@@ -231,7 +234,7 @@ bool THTMLPicture::RedecodeForAssign() {
 }
 
 void THTMLPicture::Assign(const TPersistent* source) {
-    empty_ = true;
+    MarkEmpty();
     ReleaseDecoded();
     knownFrameCount_ = -1;
     frame_ = 1;
@@ -273,7 +276,7 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
             if (file) {
                 LoadFromFile(*file);
             } else {
-                empty_ = true;
+                MarkEmpty();
             }
         }
     } else if (loadInBackground_) {

@@ -99,6 +99,7 @@ public:
     int PixelHeight() const override;
     int FrameOffsetX() const override { return frameOffsetX_; }
     int FrameOffsetY() const override { return frameOffsetY_; }
+    std::uint64_t ChangeCount() const override { return changes_ << 1 | (Stretch ? 1 : 0); }
     int GifScreenWidth() const { return gifScreenWidth_; }
     int GifScreenHeight() const { return gifScreenHeight_; }
 
@@ -146,6 +147,14 @@ private:
     void UsePixels() const;
     std::size_t PixelBytes() const;
 
+    // What the picture shows changed: new bytes, pixels of another frame, emptied.
+    void MarkChanged() { ++changes_; }
+    void MarkEmpty() {
+        empty_ = true;
+        MarkChanged();
+    }
+
+    std::uint64_t changes_ = 0;
     THTMLPictureCache* cache_ = nullptr;  // the cache that made the picture, if any
     std::size_t cachePosition_ = 0;       // its place among the cache's pictures
 

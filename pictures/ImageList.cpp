@@ -139,6 +139,7 @@ int TImageList::AddPieces(const QImage& image) {
     const int pieces = image.width() / width_;
     for (int i = 0; i < pieces; ++i)
         images_.push_back(BitmapFromImage(image.copy(i * width_, 0, width_, height_)));
+    ++changes_;
     return first;
 }
 
@@ -173,7 +174,7 @@ bool TImageList::ReadProperty(const std::string& name, const StoredValue& value)
         SetHeight(IntegerValue(value, name));
     } else if (name == "Masked") {
         if (!value.IsBoolean()) throw Exception("Invalid property value for Masked");
-        masked_ = value.ValueKind == StoredValue::Kind::True;
+        SetMasked(value.ValueKind == StoredValue::Kind::True);
     } else if (name == "Bitmap") {
         if (value.ValueKind != StoredValue::Kind::Binary)
             throw Exception("Invalid property value for Bitmap");

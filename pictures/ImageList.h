@@ -36,7 +36,10 @@ public:
     // Whether Draw honours the images' transparency; an unmasked list draws each
     // image opaque, its transparent parts in the background colour.
     bool Masked() const { return masked_; }
-    void SetMasked(bool masked) { masked_ = masked; }
+    void SetMasked(bool masked) {
+        masked_ = masked;
+        ++changes_;
+    }
 
     // The colour the transparent parts of an image take in GetBitmap and in an
     // unmasked list's drawing; a system colour is the user's. clNone (the initial
@@ -68,7 +71,12 @@ public:
     // Reads an image file (any format Qt reads) and adds it as Add does: a strip of
     // n widths gives n images. -1 when the file cannot be read or does not fit.
     int AddFromFile(const QString& path);
-    void Clear() { images_.clear(); }
+    void Clear() {
+        images_.clear();
+        ++changes_;
+    }
+    // Every change of the images, their size or masking, and the background colour.
+    std::uint64_t ChangeCount() const override { return changes_ << 32 | BkColor; }
 
     // All images side by side, left to right, with alpha (an empty image when the
     // list is empty).
@@ -89,6 +97,7 @@ private:
     int height_ = 16;
     bool masked_ = true;
     std::vector<Bitmap> images_;  // premultiplied, each width_ x height_
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace htmlpopup

@@ -59,13 +59,39 @@ void WidenByOnePixel(TRect& focus) {
     focus.Right = ClampAdd(focus.Right, 1);
 }
 
-void CloseFocusRect(RenderContext& context) {
-    TRect& focus = context.FocusRect;
-    focus.Right = context.RunRect.Left;
-    focus.Bottom = ClampSub(context.TextBottom, context.TextOffset);
-    focus.Top = ClampSub(focus.Bottom, context.Target.TextHeight("gh"));
-    WidenByOnePixel(focus);
-    if (context.Drawing()) context.Target.DrawFocusRect(focus);
+// The frame around an anchor is made in steps: started where the anchor opens
+// in a drawing pass, closed on each line it goes on from and where it ends.
+// The focus anchor's frame is drawn; every anchor's is told to the trace. Each
+// anchor's frame is kept apart, so that each goes through the steps the focus
+// frame goes through when that anchor has the focus.
+void StartFrame(const RenderContext& context, TRect& frame) {
+    frame.Left = context.RunRect.Left;
+    frame.Top = context.LineRect.Top;
+}
+
+// The frame where the anchor ends.
+TRect CloseFrame(RenderContext& context, TRect& frame) {
+    frame.Right = context.RunRect.Left;
+    frame.Bottom = ClampSub(context.TextBottom, context.TextOffset);
+    frame.Top = ClampSub(frame.Bottom, context.Target.TextHeight("gh"));
+    WidenByOnePixel(frame);
+    return frame;
+}
+
+// The frame of the anchor's part on this line, when it goes on to the next one;
+// the part there is framed from the next line's start.
+TRect CloseFrameAtLineEnd(const RenderContext& context, TRect& frame) {
+    frame.Right = context.RunRect.Left;
+    frame.Bottom = context.RunRect.Bottom;
+    WidenByOnePixel(frame);
+    const TRect done = frame;
+    frame.Left = ClampAdd(context.LineRect.Left, 1);
+    frame.Top = frame.Bottom;
+    return done;
+}
+
+int CurrentAnchor(const RenderContext& context) {
+    return context.Outputs.AnchorCount - 1;
 }
 
 }  // namespace
@@ -76,10 +102,8 @@ bool AnchorDecorated(const RenderContext& context) {
 
 void OpenAnchor(RenderContext& context, const std::string& tagText) {
     const RenderMarkupParams& params = context.Params;
-    if (params.FocusAnchor == context.Outputs.AnchorCount && context.Drawing()) {
-        context.FocusRect.Left = context.RunRect.Left;
-        context.FocusRect.Top = context.LineRect.Top;
-    }
+    if (params.FocusAnchor == context.Outputs.AnchorCount && context.Drawing())
+        StartFrame(context, context.FocusRect);
     context.Outputs.AnchorCount += 1;
     if (AnchorDecorated(context) && context.Drawing()) Decorate(context);
     if (!params.IgnoreTextColors && !(IsHovered(context) && params.HoverFontColor != clNone))
@@ -89,8 +113,13 @@ void OpenAnchor(RenderContext& context, const std::string& tagText) {
     context.InsideAnchor = true;
     context.AnchorExtent.Left = ClampAdd(context.LineRect.Left, context.LineWidth);
     context.AnchorExtent.Top = context.LineRect.Top;
-    if (context.Trace != nullptr)
+    if (context.Trace != nullptr) {
         context.Trace->AnchorOpened(context.AnchorExtent.Left, context.AnchorExtent.Top);
+        if (context.Drawing()) {
+            StartFrame(context, context.TracedFrame(CurrentAnchor(context)));
+            context.Trace->AnchorStarted(CurrentAnchor(context), context.AnchorTarget);
+        }
+    }
 }
 
 void CloseAnchor(RenderContext& context) {
@@ -103,7 +132,16 @@ void CloseAnchor(RenderContext& context) {
                                     ClampAdd(context.LineRect.Left, context.LineWidth),
                                     context.TextBottom, context.Outputs.AnchorCount);
     if (context.PointInAnchor) RecordAnchorAtPoint(context);
-    if (IsFocusAnchor(context)) CloseFocusRect(context);
+    if (IsFocusAnchor(context)) {
+        const TRect frame = CloseFrame(context, context.FocusRect);
+        if (context.Drawing()) context.Target.DrawFocusRect(frame);
+    }
+    // A closing tag before any anchor closes none.
+    if (context.Trace != nullptr && CurrentAnchor(context) >= 0) {
+        const int anchor = CurrentAnchor(context);
+        const TRect frame = CloseFrame(context, context.TracedFrame(anchor));
+        if (context.Drawing()) context.Trace->AnchorFramed(anchor, frame);
+    }
 }
 
 void TestTextRunAnchor(RenderContext& context, int runWidth) {
@@ -141,16 +179,15 @@ void NoteFocusAnchorTarget(RenderContext& context) {
         context.Outputs.FocusAnchorTarget = context.AnchorTarget;
 }
 
-void CloseFocusRectAtLineEnd(RenderContext& context) {
-    if (!context.InsideAnchor || !IsFocusAnchor(context) || !context.Drawing()) return;
-    TRect& focus = context.FocusRect;
-    focus.Right = context.RunRect.Left;
-    focus.Bottom = context.RunRect.Bottom;
-    WidenByOnePixel(focus);
-    context.Target.DrawFocusRect(focus);
-    // The anchor's part on the next line is framed from there.
-    focus.Left = ClampAdd(context.LineRect.Left, 1);
-    focus.Top = focus.Bottom;
+void CloseFramesAtLineEnd(RenderContext& context) {
+    if (!context.InsideAnchor || !context.Drawing()) return;
+    if (IsFocusAnchor(context))
+        context.Target.DrawFocusRect(CloseFrameAtLineEnd(context, context.FocusRect));
+    if (context.Trace != nullptr) {
+        const int anchor = CurrentAnchor(context);
+        context.Trace->AnchorFramed(anchor,
+                                    CloseFrameAtLineEnd(context, context.TracedFrame(anchor)));
+    }
 }
 
 }  // namespace htmlpopup

@@ -28,8 +28,9 @@ void TestImageAnchor(RenderContext& context, int width, int height);
 // Drawing passes, after a run drawn inside an anchor: notes the focus anchor target.
 void NoteFocusAnchorTarget(RenderContext& context);
 
-// Drawing passes, at the end of the pass: frames the part of the focus anchor on
-// this line when the anchor goes on to the next one.
-void CloseFocusRectAtLineEnd(RenderContext& context);
+// Drawing passes, at the end of the pass: frames the part of the anchor on this
+// line when the anchor goes on to the next one (drawn for the focus anchor, told
+// to the trace for any).
+void CloseFramesAtLineEnd(RenderContext& context);
 
 }  // namespace htmlpopup

@@ -207,6 +207,11 @@ void HandleImageTag(RenderContext& context, const std::string& tagText) {
     TakeSystemIcon(context, image, "LSYS:", true);
     TakePicture(context, image);
 
+    if (context.Trace != nullptr && context.Drawing() && image.Size.Width > 0 &&
+        image.Size.Height > 0)
+        context.Trace->ImageDrawn(
+            PlacedRect(image.X, image.Top, image.Size.Width, image.Size.Height),
+            context.CurrentAnchor());
     TestImageAnchor(context, image.Size.Width, image.Size.Height);
     if (context.Trace != nullptr && context.InsideAnchor)
         context.Trace->ImageTested(context.LineRect, context.LineWidth, image.Size,

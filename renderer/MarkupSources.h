@@ -2,8 +2,13 @@
 // file-type icons, a container of named pictures and a cache of pictures loaded by
 // location. The real classes live outside the renderer (system/, pictures/) and
 // implement these interfaces, so the layout stays free of the toolkit.
+//
+// An image list and a picture count their changes (ChangeCount): a laid-out text
+// that drew them compares the counts with those it saw, and is laid out again
+// when one differs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Bitmap.h"
@@ -24,6 +29,8 @@ public:
     virtual void Draw(Canvas& canvas, int x, int y, int index) const = 0;
     // A copy of image `index` (empty when the index is out of range).
     virtual Bitmap GetBitmap(int index) const = 0;
+    // Grows whenever an image is added, removed or replaced, or the size changes.
+    virtual std::uint64_t ChangeCount() const = 0;
 };
 
 // File-type icons in a small and a large size (the markup's "SSYS:" and "LSYS:").
@@ -60,6 +67,9 @@ public:
     // `corners` a whole number of tiles from its top left, in one
     // Canvas::DrawTiledBitmap call.
     virtual void DrawTiled(Canvas& canvas, const TRect& corners, TSize tile) const = 0;
+    // Differs whenever what the picture draws, or its size, has changed (new
+    // bytes, another frame, emptied, stretched or not).
+    virtual std::uint64_t ChangeCount() const = 0;
 };
 
 class MarkupPictureContainer {

@@ -51,11 +51,13 @@ void DrawBullet(RenderContext& context) {
 
 void BreakLine(RenderContext& context) {
     context.LineEnded = true;
+    context.BrokenByMarkup = true;
     context.Outputs.PlainText += "\r";
 }
 
 void DrawRule(RenderContext& context) {
     context.LineEnded = true;
+    context.BrokenByMarkup = true;
     if (!context.Drawing()) return;
     Canvas& canvas = context.Target;
     const TColor pen = canvas.PenColor();
@@ -78,6 +80,7 @@ void HandleParagraphTag(RenderContext& context, const std::string& tag) {
 
 void EndParagraph(RenderContext& context) {
     context.LineEnded = true;
+    context.BrokenByMarkup = true;
     if (!context.Drawing()) return;
     RestoreBrushColor(context.Target, context.SavedParagraphBack);
     context.ParagraphBackground = false;
@@ -86,6 +89,7 @@ void EndParagraph(RenderContext& context) {
 void HandleListItem(RenderContext& context) {
     if (context.ListItemSeen) {
         context.Overflow = true;  // every item begins a line of its own
+        context.BrokenByMarkup = true;
         return;
     }
     context.ListItemSeen = true;

@@ -8,9 +8,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
-#include "HitTestTrace.h"
+#include "LayoutTrace.h"
 #include "RenderMarkup.h"
 #include "Types.h"
 
@@ -25,7 +26,7 @@ struct RenderContext {
     const RenderMarkupParams& Params;  // as the caller gave them
     RenderMarkupOutputs& Outputs;      // written while the lines are laid out
     bool Result = false;               // a positioned pass found the point on an anchor
-    HitTestTrace* Trace = nullptr;     // told of every anchor test; none: nobody listens
+    LayoutTrace* Trace = nullptr;      // told of every anchor test; none: nobody listens
 
     TFont BaseFont;                   // the canvas font on entry; closing tags go back to it
     TColor EntryBrushColor = clNone;  // the canvas brush colour on entry
@@ -52,9 +53,17 @@ struct RenderContext {
     // Anchors.
     bool InsideAnchor = false;
     std::string AnchorTarget;
-    bool PointInAnchor = false;       // a measured run of the current anchor holds the point
-    TRect AnchorExtent;               // where the current anchor lies on its closing line
-    TRect FocusRect;                  // frame of the focus anchor being drawn
+    bool PointInAnchor = false;  // a measured run of the current anchor holds the point
+    TRect AnchorExtent;          // where the current anchor lies on its closing line
+    TRect FocusRect;             // frame of the focus anchor being drawn
+    // The frames of the anchors told to the trace, by number; each goes through
+    // every step its anchor's focus frame would.
+    std::vector<TRect> TracedFrames;
+    TRect& TracedFrame(int anchor) {
+        if (static_cast<size_t>(anchor) >= TracedFrames.size())
+            TracedFrames.resize(static_cast<size_t>(anchor) + 1);
+        return TracedFrames[static_cast<size_t>(anchor)];
+    }
     TColor SavedAnchorBack = clNone;  // brush before the hover background
 
     // Images.
@@ -79,13 +88,16 @@ struct RenderContext {
     TRect RunRect;              // the next run's rectangle; Left is the draw position
     int TextBottom = 0;         // LineRect.Bottom - SubscriptExtra
     bool LineEnded = false;
-    bool Overflow = false;  // what follows belongs on the next line
+    bool BrokenByMarkup = false;  // a tag ended the line (a break, rule, paragraph end, list item)
+    bool Overflow = false;        // what follows belongs on the next line
     bool ListItemSeen = false;
     int TrailingSpaceWidth = 0;
     std::string LineTextSoFar;  // the run texts of this pass, in order
     bool GroupFailed = false;   // a group of chunks did not fit: the line ends in one
 
     bool Drawing() const { return !MeasuringOnly; }
+    // The anchor the text is in now, counted from 0; -1 outside every anchor.
+    int CurrentAnchor() const { return InsideAnchor ? Outputs.AnchorCount - 1 : -1; }
     bool Utf8() const { return Params.Encoding == TextEncoding::Utf8; }
     // The line breaks beyond spaces that the pass cuts chunks at; null: none.
     const LineBreakSource* LineBreaks() const {

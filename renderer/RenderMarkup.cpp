@@ -1,5 +1,7 @@
 #include "RenderMarkup.h"
 
+#include <atomic>
+
 #include "CanvasState.h"
 #include "ClampedMath.h"
 #include "MarkupText.h"
@@ -159,9 +161,13 @@ void LayOutLines(RenderContext& context, MarkupText& markup) {
         running.Top = ClampToInt(top);
         LineStart start;
         std::string lineText = MeasureLine(context, markup, running, start);
+        const bool brokenByMarkup = context.BrokenByMarkup;
         const TRect line = AlignedLineRect(context, running);
-        if (!context.Params.MeasureOnly)
+        if (!context.Params.MeasureOnly) {
             PositionLine(context, std::move(lineText), line, start, anchorCount, listDepth);
+            if (context.Trace != nullptr && !context.Params.HitTestOnly)
+                context.Trace->LineDrawn(line, brokenByMarkup);
+        }
         const int height = LineExtent(context);
         top += height;
         context.Outputs.TotalHeight = ClampAdd(context.Outputs.TotalHeight, height);
@@ -172,8 +178,11 @@ void LayOutLines(RenderContext& context, MarkupText& markup) {
     }
 }
 
+std::atomic<std::uint64_t> renderMarkupCalls{0};
+
 bool RenderText(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
-                RenderMarkupOutputs& outputs, HitTestTrace* trace) {
+                RenderMarkupOutputs& outputs, LayoutTrace* trace) {
+    renderMarkupCalls.fetch_add(1, std::memory_order_relaxed);
     RenderContext context(canvas, params, outputs);
     context.Trace = trace;
     StartRendering(context);
@@ -192,8 +201,12 @@ bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupPar
 }
 
 bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
-                  RenderMarkupOutputs& outputs, HitTestTrace& trace) {
+                  RenderMarkupOutputs& outputs, LayoutTrace& trace) {
     return RenderText(canvas, text, params, outputs, &trace);
+}
+
+std::uint64_t RenderMarkupCalls() {
+    return renderMarkupCalls.load(std::memory_order_relaxed);
 }
 
 }  // namespace htmlpopup

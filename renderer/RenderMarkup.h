@@ -3,10 +3,11 @@
 // goes through RenderMarkup.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Canvas.h"
-#include "HitTestTrace.h"
+#include "LayoutTrace.h"
 #include "LineBreakSource.h"
 #include "MarkupSources.h"
 #include "Types.h"
@@ -60,8 +61,12 @@ struct RenderMarkupOutputs {
 // anchor is found; the other outputs are reset on entry.
 bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
                   RenderMarkupOutputs& outputs);
-// The same, telling `trace` of every anchor test on the way.
+// The same, telling `trace` what the layout does on the way.
 bool RenderMarkup(Canvas& canvas, const std::string& text, const RenderMarkupParams& params,
-                  RenderMarkupOutputs& outputs, HitTestTrace& trace);
+                  RenderMarkupOutputs& outputs, LayoutTrace& trace);
+
+// How many texts RenderMarkup has laid out in this process (any thread): the
+// figure that tests and benchmarks count layouts by.
+std::uint64_t RenderMarkupCalls();
 
 }  // namespace htmlpopup

@@ -19,6 +19,7 @@ void StartPass(RenderContext& context, const TRect& lineRect, bool measuringOnly
     context.OnAnchorText = false;
     context.OnAnchorImage = false;
     context.LineEnded = false;
+    context.BrokenByMarkup = false;
     context.Overflow = false;
     context.ListItemSeen = false;
     context.TrailingSpaceWidth = 0;
@@ -67,7 +68,7 @@ void EndPass(RenderContext& context) {
     // A space that ends the line takes no room.
     context.LineWidth = ClampSub(context.LineWidth, context.TrailingSpaceWidth);
     context.Outputs.MaxLineWidth = std::max(context.Outputs.MaxLineWidth, context.LineWidth);
-    CloseFocusRectAtLineEnd(context);
+    CloseFramesAtLineEnd(context);
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ void DrawRun(RenderContext& context, const std::string& run) {
     }
     canvas.DrawRun(run, rect, context.TextFlags);
     const int right = ClampAdd(rect.Left, canvas.MeasureRun(run, context.TextFlags).Width);
+    if (context.Trace != nullptr)
+        context.Trace->RunDrawn(run, context.TextFlags,
+                                TRect{rect.Left, rect.Top, right, rect.Bottom},
+                                context.CurrentAnchor());
     if (context.InsideAnchor) NoteFocusAnchorTarget(context);
     if (context.ErrorMark) DrawErrorMark(context, rect.Left, right);
     rect = TRect{right, context.LineRect.Top, context.LineRect.Right, context.TextBottom};

@@ -45,6 +45,13 @@ public:
     int Count() const override { return count_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    std::uint64_t ChangeCount() const override { return Changes; }
+    std::uint64_t Changes = 0;  // raised by a test that changes the list
+    // Images added or removed: the list now holds `count`.
+    void SetCount(int count) {
+        count_ = count;
+        ++Changes;
+    }
     struct DrawCall {
         int Index;
         int X;
@@ -133,6 +140,7 @@ public:
     int OffsetY = 0;
     bool Stretch = true;
     std::uint32_t Color = 0x400;
+    std::uint64_t Changes = 0;  // raised by a test that changes the picture
 
     std::string CacheKey;
     bool LoadInBackground = true;
@@ -158,6 +166,7 @@ public:
     int PixelHeight() const override { return LayoutHeight; }
     int FrameOffsetX() const override { return OffsetX; }
     int FrameOffsetY() const override { return OffsetY; }
+    std::uint64_t ChangeCount() const override { return Changes; }
     void SetLoadInBackground(bool value) override { LoadInBackground = value; }
     void LoadFromLocation(const std::string& reference) override {
         ++LoadFromLocationCalls;

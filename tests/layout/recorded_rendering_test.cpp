@@ -14,13 +14,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AnchorHitMap.h"
-#include "LayoutResult.h"
+#include "LaidOutText.h"
+#include "RecordedRendering.h"
 #include "renderer/FakeSources.h"
 #include "renderer/RenderTestSupport.h"
 
@@ -339,7 +341,8 @@ void CheckPaint(const std::string& text, const RenderMarkupParams& params, const
 
     FixedMetricsCanvas measuring;
     start.Give(measuring);
-    const LayoutResult kept = LayoutResult::Record(measuring, text, params, CallerOutputs());
+    const RecordedRendering kept =
+        RecordedRendering::Record(measuring, text, params, CallerOutputs());
     ASSERT_TRUE(measuring.Records.empty()) << "the recording drew on the canvas it measured on";
 
     PixelCheckingCanvas replayed;
@@ -389,7 +392,7 @@ void CheckHitTests(MarkupMaker& maker, const std::string& text, RenderMarkupPara
     }
 }
 
-TEST(LayoutResultTest, RandomMarkupDrawsAndHitTestsAsLayingOutAnew) {
+TEST(RecordedRenderingTest, RandomMarkupDrawsAndHitTestsAsLayingOutAnew) {
     std::mt19937 random(20261215);
     MarkupMaker maker(random);
     Sources sources;
@@ -415,12 +418,98 @@ TEST(LayoutResultTest, RandomMarkupDrawsAndHitTestsAsLayingOutAnew) {
               << tally.LaidOutAnew << " laid out anew)\n";
 }
 
-TEST(LayoutResultTest, DrawingAnAreaLeavesOutOnlyWhatLiesOutsideIt) {
+// A laid-out text answers every question as laying the text out anew does: its
+// paintings with any hovered and focused anchor, its size, the markup's hit
+// test, and each anchor's frames, which are the focus frames drawn when it has
+// the focus.
+void CheckLaidOutText(MarkupMaker& maker, const std::string& text, const RenderMarkupParams& params,
+                      const StartState& start) {
+    const TRect everywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    LaidOutText laidOut(text, params, start.Font, everywhere, [&](const auto& use) {
+        FixedMetricsCanvas measuring;
+        start.Give(measuring);
+        use(measuring);
+    });
+    const auto direct = [&](RenderMarkupParams asked, RenderMarkupOutputs& outputs) {
+        auto canvas = std::make_unique<PixelCheckingCanvas>();
+        start.Give(*canvas);
+        RenderMarkup(*canvas, text, asked, outputs);
+        return canvas;
+    };
+    RenderMarkupParams painting = params;
+    painting.X = painting.Y = 0;
+    painting.HitTestOnly = painting.MeasureOnly = false;
+    painting.HoverAnchor = painting.FocusAnchor = -1;
+
+    // Asked for its size first, then painted: the painting is the same layout.
+    RenderMarkupOutputs plainOutputs;
+    const auto plain = direct(painting, plainOutputs);
+    EXPECT_EQ(laidOut.Size(), (TSize{plainOutputs.MaxLineWidth, plainOutputs.TotalHeight}));
+    EXPECT_EQ(laidOut.AnchorCount(), plainOutputs.AnchorCount);
+    for (int n = 0; n < 2; ++n) {
+        painting.HoverAnchor = n == 0 ? -1 : maker.Pick(-1, 4);
+        painting.FocusAnchor = n == 0 ? -1 : maker.Pick(-1, 3);
+        RenderMarkupOutputs outputs;
+        const auto expected = direct(painting, outputs);
+        PixelCheckingCanvas painted;
+        start.Give(painted);
+        laidOut.Paint(painted, painting.HoverAnchor, painting.FocusAnchor);
+        ASSERT_EQ(Described(*expected), Described(painted)) << text;
+        EXPECT_EQ(expected->FirstPixels, painted.FirstPixels) << text;
+    }
+
+    const std::vector<LaidOutText::Anchor>& anchors = laidOut.Anchors();
+    ASSERT_EQ(static_cast<int>(anchors.size()), plainOutputs.AnchorCount) << text;
+    for (int i = 0; i < plainOutputs.AnchorCount; ++i) {
+        painting.FocusAnchor = i;
+        RenderMarkupOutputs outputs;
+        const auto focused = direct(painting, outputs);
+        std::vector<TRect> frames;
+        for (const Record& record : focused->Records)
+            if (record.Kind == Op::DrawFocusRect) frames.push_back(record.Rect);
+        ASSERT_EQ(anchors[static_cast<size_t>(i)].Frames, frames) << text << " anchor " << i;
+    }
+
+    RenderMarkupParams hitTest = params;
+    hitTest.HoverAnchor = hitTest.FocusAnchor = -1;
+    hitTest.HitTestOnly = true;
+    hitTest.MeasureOnly = false;
+    hitTest.BlinkOn = false;
+    hitTest.Hover = false;
+    for (const auto& [x, y] : PointsToTry(maker, *plain, params.Rect)) {
+        hitTest.X = x;
+        hitTest.Y = y;
+        RenderMarkupOutputs directOutputs = CallerOutputs();
+        FixedMetricsCanvas canvas;
+        start.Give(canvas);
+        const bool directResult = RenderMarkup(canvas, text, hitTest, directOutputs);
+        RenderMarkupOutputs keptOutputs = CallerOutputs();
+        ASSERT_EQ(laidOut.HitTest(x, y, keptOutputs), directResult)
+            << text << " at " << x << ", " << y;
+        ExpectSameOutputs(directOutputs, keptOutputs);
+    }
+}
+
+TEST(LaidOutTextTest, RandomMarkupIsAnsweredAsLayingOutAnew) {
+    std::mt19937 random(20261218);
+    MarkupMaker maker(random);
+    Sources sources;
+    const int cases = CaseCount() / 10;
+    for (int n = 0; n < cases; ++n) {
+        const std::string text = maker.Make();
+        const RenderMarkupParams params = RandomParams(maker, sources);
+        const StartState start = RandomStart(maker);
+        CheckLaidOutText(maker, text, params, start);
+        if (::testing::Test::HasFailure()) FAIL() << "case " << n << ": " << text;
+    }
+}
+
+TEST(RecordedRenderingTest, DrawingAnAreaLeavesOutOnlyWhatLiesOutsideIt) {
     FixedMetricsCanvas measuring;
     RenderMarkupParams params;
     params.Rect = Rect(0, 0, 200, 100);
-    const LayoutResult kept =
-        LayoutResult::Record(measuring, "<P BGCOLOR=\"clYellow\">first</P>second<HR>third", params);
+    const RecordedRendering kept = RecordedRendering::Record(
+        measuring, "<P BGCOLOR=\"clYellow\">first</P>second<HR>third", params);
 
     FixedMetricsCanvas whole;
     kept.Draw(whole);
