@@ -5,9 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
-#include <optional>
 
-#include "AnchorOutline.h"
 #include "ErrorReporting.h"
 #include "FileIcons.h"
 #include "HTMLPictureCache.h"
@@ -146,33 +144,6 @@ void THTMLPopupWindow::Paint(Canvas& canvas, const TRect* area) {
 
 bool THTMLPopupWindow::HitTest(int x, int y, RenderMarkupOutputs& outputs) {
     return LaidOut().HitTest(x, y, outputs);
-}
-
-RenderMarkupOutputs THTMLPopupWindow::Measure(int textWidth) {
-    RenderMarkupParams params = MarkupParams();
-    params.Rect = TRect{0, 0, textWidth, 0};
-    params.FocusAnchor = focusAnchor_;
-    params.MeasureOnly = true;
-    params.BlinkOn = false;
-    RenderMarkupOutputs outputs;
-    RenderOnScratch(params, outputs);
-    return outputs;
-}
-
-AnchorOutline THTMLPopupWindow::OutlineAnchor(int index) {
-    AnchorOutline outline;
-    WithScratchCanvas([&](Canvas& canvas) {
-        outline = htmlpopup::OutlineAnchor(canvas, text_, MarkupParams(), index);
-    });
-    return outline;
-}
-
-bool THTMLPopupWindow::RenderOnScratch(const RenderMarkupParams& params,
-                                       RenderMarkupOutputs& outputs) {
-    bool result = false;
-    WithScratchCanvas(
-        [&](Canvas& canvas) { result = RenderMarkup(canvas, text_, params, outputs); });
-    return result;
 }
 
 void THTMLPopupWindow::WithScratchCanvas(const std::function<void(Canvas&)>& use) {

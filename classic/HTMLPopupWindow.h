@@ -21,8 +21,7 @@
 // Beside those settings it has a few that its owner may change (the popup
 // component leaves them alone): the anchors' colour, an anchor drawn with the
 // keyboard's focus frame, a report of the anchor under the mouse, whether a click
-// hands the activation back; and it tells the text's measurements and where each
-// anchor lies without drawing on the screen.
+// hands the activation back.
 //
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture
@@ -47,7 +46,6 @@
 
 namespace htmlpopup {
 
-struct AnchorOutline;
 class Canvas;
 class THTMLPictureCache;
 class TImageList;
@@ -151,13 +149,6 @@ public:
     // drawn from its layout as kept, measured with the window's fonts); with
     // `area`, what is outside it may be left out.
     void Paint(Canvas& canvas, const TRect* area = nullptr);
-    // Lays out the text without drawing, every line wrapped at `textWidth` pixels,
-    // and tells its measurements: the widest line, the total height, the plain
-    // text and the number of anchors.
-    RenderMarkupOutputs Measure(int textWidth);
-    // Where anchor `index` (counted from 0) lies in client coordinates, what it
-    // reads and its target; the text is drawn once on a scratch image for it.
-    AnchorOutline OutlineAnchor(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -180,8 +171,6 @@ private:
     bool HitTest(int x, int y, RenderMarkupOutputs& outputs);
     void InvalidateRect(const TRect& rect);
     void ReturnActivation();
-    // Renders on a scratch canvas with the window's fonts and resolution.
-    bool RenderOnScratch(const RenderMarkupParams& params, RenderMarkupOutputs& outputs);
     void WithScratchCanvas(const std::function<void(Canvas&)>& use);
     void ReportHover(const std::string& target);
 

@@ -39,8 +39,13 @@ function(htmlpopup_add_room room)
     set(target ${arg_TARGET})
   endif()
   set(kind STATIC)
+  set(scope PUBLIC)
   if(arg_SHARED_OR_STATIC)
     set(kind)
+    # A shared library holds the rooms it uses: they are its own business.
+    if(BUILD_SHARED_LIBS)
+      set(scope PRIVATE)
+    endif()
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${room}/*.cpp
     ${PROJECT_SOURCE_DIR}/${room}/*.h)
@@ -50,7 +55,7 @@ function(htmlpopup_add_room room)
   foreach(used ${arg_USES})
     list(APPEND uses htmlpopup_${used})
   endforeach()
-  target_link_libraries(${target} PUBLIC ${uses})
+  target_link_libraries(${target} ${scope} ${uses})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
     OUTPUT_NAME htmlpopup-${room} EXPORT_NAME ${room})
   if(arg_QT)
@@ -73,7 +78,8 @@ htmlpopup_add_room(qtcanvas QT USES renderer qtvalues)
 htmlpopup_add_room(system QT USES renderer qtvalues)
 htmlpopup_add_room(pictures QT USES components renderer qtvalues system)
 htmlpopup_add_room(classic QT USES layout background qtcanvas system pictures components)
-htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC)
+htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
+  USES layout background qtcanvas pictures system)
 
 # What the package's library holds: the popup and every room below it that a
 # program reaches through the public headers. Static, it links them; shared, it

@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "PopupAccessible.h"
-#include "PopupBackground.h"
+#include "PopupLook.h"
 #include "PopupPlacement.h"
 #include "PopupWindow.h"
 #include "ReadableColor.h"
-#include "SystemColors.h"
 #include "ToastStack.h"
 
 namespace htmlpopup {
@@ -57,6 +56,12 @@ class Popup::Private {
 public:
     explicit Private(Popup* popup) : q(popup), window(std::make_unique<PopupWindow>()) {}
 
+    // What the window shows: the text, the settings and the effective font and
+    // colours. The window keeps it, so that it stays with a window that outlives
+    // the popup (see ~Popup).
+    PopupLook& Look() { return window->Look(); }
+    const PopupLook& Look() const { return window->Look(); }
+
     // The effective values: the ones set, or those the application gives.
     QFont Font() const { return font.value_or(QToolTip::font()); }
     QColor Background() const {
@@ -64,8 +69,9 @@ public:
     }
     // What the text is drawn on: the background, or the gradient's two ends.
     QList<QColor> Backgrounds() const {
-        if (shading.isNone()) return {Background()};
-        return {shading.start, shading.end};
+        const Shading& gradient = Look().Gradient;
+        if (gradient.isNone()) return {Background()};
+        return {gradient.start, gradient.end};
     }
     QColor TextColor() const {
         if (textColor) return *textColor;
@@ -76,10 +82,11 @@ public:
         return ReadableOn(QGuiApplication::palette().color(QPalette::Link), Backgrounds());
     }
 
-    // Hands the effective font and colours to the window, announces those that
-    // changed, and fits the window to the text.
+    // Puts the effective font and colours into the look, shows it, and
+    // announces those that changed.
     void ApplyLook();
-    void ApplyShading();
+    // The look changed: the window shows it, fitted to the text.
+    void ShowLook();
     // Fits a shown window to a new size hint, keeping its place on the screen.
     void Refit();
     QSize SizeHint() const;
@@ -107,23 +114,14 @@ public:
     QTimer hideTimer;
     QVariantAnimation slide;
 
-    QString text;
+    // What was set; unset, the application's values stand.
     std::optional<QFont> font;
     std::optional<QColor> textColor;
     std::optional<QColor> linkColor;
     std::optional<QColor> background;
-    Shading shading;
-    int borderSize = 0;
-    bool hoverUnderline = false;
     int maximumWidth = kDefaultMaximumWidth;
     int timeout = 0;
     QSize fixedSize;
-
-    // What the window was last given, to tell which effective values changed.
-    QFont shownFont;
-    QColor shownText;
-    QColor shownLink;
-    QColor shownBackground;
 
     bool toast = false;
     bool pointerInside = false;
@@ -132,51 +130,33 @@ public:
 };
 
 void Popup::Private::ApplyLook() {
-    const QFont newFont = Font();
-    const QColor newText = TextColor();
-    const QColor newLink = LinkColor();
-    const QColor newBackground = Background();
-    window->SetTextFont(newFont, newText);
-    window->SetLinkColor(newLink);
-    window->SetBackground(newBackground);
-    Refit();
+    const PopupLook before = Look();
+    PopupLook& look = Look();
+    look.Font = Font();
+    look.TextColor = TextColor();
+    look.LinkColor = LinkColor();
+    look.Background = Background();
+    ShowLook();
 
     const QPointer<Popup> alive(q);
-    if (newFont != shownFont) {
-        shownFont = newFont;
-        emit q->fontChanged(newFont);
-    }
-    if (alive && newText != shownText) {
-        shownText = newText;
-        emit q->textColorChanged(newText);
-    }
-    if (alive && newLink != shownLink) {
-        shownLink = newLink;
-        emit q->linkColorChanged(newLink);
-    }
-    if (alive && newBackground != shownBackground) {
-        shownBackground = newBackground;
-        emit q->backgroundColorChanged(newBackground);
-    }
+    if (look.Font != before.Font) emit q->fontChanged(look.Font);
+    if (!alive) return;
+    if (look.TextColor != before.TextColor) emit q->textColorChanged(look.TextColor);
+    if (!alive) return;
+    if (look.LinkColor != before.LinkColor) emit q->linkColorChanged(look.LinkColor);
+    if (!alive) return;
+    if (look.Background != before.Background) emit q->backgroundColorChanged(look.Background);
 }
 
-void Popup::Private::ApplyShading() {
-    window->SetShadeEnable(!shading.isNone());
-    if (!shading.isNone()) {
-        window->SetShadeStartColor(FromQColor(shading.start));
-        window->SetShadeEndColor(FromQColor(shading.end));
-        window->SetShadeSteps(shading.steps);
-        window->SetShadeDirection(shading.direction == Qt::Vertical ? sdVertical : sdHorizontal);
-    }
+void Popup::Private::ShowLook() {
+    window->LookChanged();
+    Refit();
 }
 
 QSize Popup::Private::SizeHint() const {
-    // The frame and the margins around the text rectangle.
-    const TRect inner = TextRectangle({0, 0}, borderSize);
-    const int chromeWidth = inner.Left - inner.Right;
-    const int chromeHeight = inner.Top - inner.Bottom;
+    const QSize chrome = window->ChromeSize();
     const int wrapWidth =
-        maximumWidth > 0 ? std::max(1, maximumWidth - chromeWidth) : kUnlimitedWidth;
+        maximumWidth > 0 ? std::max(1, maximumWidth - chrome.width()) : kUnlimitedWidth;
     const RenderMarkupOutputs wrapped = window->Measure(wrapWidth);
     // A line fits while it is narrower than the rectangle, which starts one pixel
     // in: the narrowest rectangle that keeps the widest line is two wider. Where
@@ -186,7 +166,7 @@ QSize Popup::Private::SizeHint() const {
         const RenderMarkupOutputs narrow = window->Measure(textWidth);
         if (narrow.TotalHeight != wrapped.TotalHeight) textWidth = wrapWidth;
     }
-    return QSize(textWidth + chromeWidth, wrapped.TotalHeight + chromeHeight);
+    return QSize(textWidth + chrome.width(), wrapped.TotalHeight + chrome.height());
 }
 
 void Popup::Private::Refit() {
@@ -239,14 +219,13 @@ QScreen* Popup::Private::ToastScreen() const {
 Popup::Popup(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {
     InstallPopupAccessibility();
     PopupWindow& window = *d->window;
-    window.SetHover(d->hoverUnderline);
-    window.SetBorderSize(d->borderSize);
     window.installEventFilter(this);
-    d->shownFont = d->Font();
-    d->shownText = d->TextColor();
-    d->shownLink = d->LinkColor();
-    d->shownBackground = d->Background();
-    d->ApplyLook();
+    PopupLook& look = d->Look();
+    look.Font = d->Font();
+    look.TextColor = d->TextColor();
+    look.LinkColor = d->LinkColor();
+    look.Background = d->Background();
+    d->ShowLook();
 
     connect(&window, &PopupWindow::linkActivated, this, [this](const QString& target) {
         d->RelayFromWindow([&] { emit linkActivated(target); });
@@ -290,14 +269,13 @@ Popup::~Popup() {
 }
 
 QString Popup::text() const {
-    return d->text;
+    return d->Look().Text;
 }
 
 void Popup::setText(const QString& text) {
-    if (text == d->text) return;
-    d->text = text;
-    d->window->SetMarkup(text);
-    d->Refit();
+    if (text == d->Look().Text) return;
+    d->Look().Text = text;
+    d->ShowLook();
     ReportPopupNameChange(*d->window);
     emit textChanged(text);
 }
@@ -359,40 +337,37 @@ void Popup::unsetBackgroundColor() {
 }
 
 Shading Popup::shading() const {
-    return d->shading;
+    return d->Look().Gradient;
 }
 
 void Popup::setShading(const Shading& shading) {
-    if (shading == d->shading) return;
-    d->shading = shading;
-    d->ApplyShading();
+    if (shading == d->Look().Gradient) return;
+    d->Look().Gradient = shading;
+    // The colours that stay readable depend on what they are drawn on.
     d->ApplyLook();
     emit shadingChanged(shading);
 }
 
 int Popup::borderSize() const {
-    return d->borderSize;
+    return d->Look().BorderSize;
 }
 
 void Popup::setBorderSize(int pixels) {
     pixels = std::max(0, pixels);
-    if (pixels == d->borderSize) return;
-    d->borderSize = pixels;
-    d->window->SetBorderSize(pixels);
-    d->window->update();
-    d->Refit();
+    if (pixels == d->Look().BorderSize) return;
+    d->Look().BorderSize = pixels;
+    d->ShowLook();
     emit borderSizeChanged(pixels);
 }
 
 bool Popup::hoverUnderline() const {
-    return d->hoverUnderline;
+    return d->Look().HoverUnderline;
 }
 
 void Popup::setHoverUnderline(bool on) {
-    if (on == d->hoverUnderline) return;
-    d->hoverUnderline = on;
-    d->window->SetHover(on);
-    d->window->update();
+    if (on == d->Look().HoverUnderline) return;
+    d->Look().HoverUnderline = on;
+    d->ShowLook();
     emit hoverUnderlineChanged(on);
 }
 
@@ -483,14 +458,14 @@ void Popup::hide() {
     d->hideTimer.stop();
     d->keyboardFocus = false;
     d->window->hide();
-    d->window->SetFocusAnchor(-1);
+    d->window->FocusOnAnchor(-1);
     emit hidden();
 }
 
 void Popup::focusLinks() {
     if (!isVisible()) return;
     d->window->TakeFocus();
-    if (d->window->FocusAnchor() < 0 && d->window->AnchorCount() > 0) d->window->FocusOnAnchor(0);
+    if (d->window->FocusAnchor() < 0) d->window->FocusOnAnchor(d->window->NextAnchor(-1));
 }
 
 bool Popup::eventFilter(QObject* watched, QEvent* event) {

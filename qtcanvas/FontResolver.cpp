@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -78,11 +79,9 @@ FontCache& Cache() {
     return *cache;
 }
 
-FaceKey CacheKey(const TFont& font, int pixelSize) {
-    const TFontStyles& s = font.Style;
-    const unsigned style = (s.Bold ? 1u : 0u) | (s.Italic ? 2u : 0u) | (s.Underline ? 4u : 0u) |
-                           (s.StrikeOut ? 8u : 0u);
-    return FaceKey{LowerAscii(font.Name), pixelSize, style};
+unsigned StyleBits(const TFontStyles& s) {
+    return (s.Bold ? 1u : 0u) | (s.Italic ? 2u : 0u) | (s.Underline ? 4u : 0u) |
+           (s.StrikeOut ? 8u : 0u);
 }
 
 }  // namespace
@@ -186,7 +185,7 @@ const ShapedText& ResolvedFont::Shaped(const QString& text) const {
     return *shaped_.insert(text, ShapedText(text, font_));
 }
 
-QString FontResolver::FamilyFor(const std::string& name) {
+QString FontResolver::FamilyFor(const std::string& name, TextEncoding encoding) {
     const std::string lower = LowerAscii(name);
     const QString tahoma = QStringLiteral("Tahoma");
     if (lower.empty()) return tahoma;
@@ -196,7 +195,7 @@ QString FontResolver::FamilyFor(const std::string& name) {
     // The Symbol face's bytes are turned into Unicode (SymbolFontToUnicode) and
     // drawn with Tahoma, which has the characters they stand for.
     if (lower == "symbol") return tahoma;
-    return Windows1252ToUnicode(name);
+    return encoding == TextEncoding::Utf8 ? Utf8ToUnicode(name) : Windows1252ToUnicode(name);
 }
 
 int FontResolver::PixelSize(int points, int pixelsPerInch) {
@@ -208,16 +207,50 @@ int FontResolver::PixelSize(int points, int pixelsPerInch) {
     return static_cast<int>(std::clamp<long long>(pixels, 1, kMaxPixelSize));
 }
 
-std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int pixelsPerInch) {
-    const int pixelSize = PixelSize(font.Size, pixelsPerInch);
-    FaceKey key = CacheKey(font, pixelSize);
-    FontCache& cache = Cache();
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
+std::shared_ptr<const ResolvedFont> FontResolver::Resolve(const TFont& font, int pixelsPerInch,
+                                                          TextEncoding encoding) {
+    // A name outside ASCII reads differently in the two encodings.
+    std::string key = LowerAscii(font.Name);
+    const bool ascii = std::all_of(font.Name.begin(), font.Name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (encoding == TextEncoding::Utf8 && !ascii) key.insert(0, 1, '\x02');
+    return Cached(std::move(key), PixelSize(font.Size, pixelsPerInch), font.Style,
+                  FamilyFor(font.Name, encoding), IsSymbolName(font.Name));
+}
 
-    auto resolved = std::make_shared<const ResolvedFont>(
-        ChooseFont(FamilyFor(font.Name), pixelSize, font.Style), IsSymbolName(font.Name));
+std::shared_ptr<const ResolvedFont> FontResolver::ResolveQtFont(const QFont& font,
+                                                                const TFontStyles& style,
+                                                                int pixelsPerInch) {
+    const double ppi = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * ppi / 72.0;
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxPixelSize);
+    const QString family = font.family();
+    return Cached('\x01' + family.toLower().toStdString(), pixelSize, style, family, false);
+}
+
+TFont FontResolver::StandIn(const QFont& font, TColor color) {
+    TFont standIn;
+    standIn.Name = font.family().toStdString();
+    standIn.Size = font.pointSizeF() > 0 ? static_cast<int>(std::lround(font.pointSizeF()))
+                                         : static_cast<int>(std::lround(font.pixelSize() * 0.75));
+    standIn.Style.Bold = font.weight() >= QFont::DemiBold;
+    standIn.Style.Italic = font.italic();
+    standIn.Style.Underline = font.underline();
+    standIn.Style.StrikeOut = font.strikeOut();
+    standIn.Color = color;
+    return standIn;
+}
+
+std::shared_ptr<const ResolvedFont> FontResolver::Cached(std::string key, int pixelSize,
+                                                         const TFontStyles& style,
+                                                         const QString& family, bool symbol) {
+    FaceKey faceKey{std::move(key), pixelSize, StyleBits(style)};
+    FontCache& cache = Cache();
+    if (auto found = cache.find(faceKey); found != cache.end()) return found->second;
+    auto resolved =
+        std::make_shared<const ResolvedFont>(ChooseFont(family, pixelSize, style), symbol);
     if (cache.size() >= kMaxCachedFonts) cache.clear();
-    cache.emplace(std::move(key), resolved);
+    cache.emplace(std::move(faceKey), resolved);
     return resolved;
 }
 

@@ -105,11 +105,23 @@ private:
 class FontResolver {
 public:
     // The resolved font for `font` drawn at `pixelsPerInch` (the vertical density,
-    // which turns points into pixels). Cached: equal requests share one object.
-    static std::shared_ptr<const ResolvedFont> Resolve(const TFont& font, int pixelsPerInch);
+    // which turns points into pixels), its name read in `encoding`. Cached: equal
+    // requests share one object.
+    static std::shared_ptr<const ResolvedFont> Resolve(
+        const TFont& font, int pixelsPerInch, TextEncoding encoding = TextEncoding::Windows1252);
+    // A Qt font drawn as it is: its family as written, at its exact size (its
+    // pixel size, or its points, fractions included, at `pixelsPerInch`), in
+    // `style` (which replaces its own weight, slant and lines).
+    static std::shared_ptr<const ResolvedFont> ResolveQtFont(const QFont& font,
+                                                             const TFontStyles& style,
+                                                             int pixelsPerInch);
+    // The font value that stands for a Qt font in the markup's layout: its family
+    // in UTF-8, its size in whole points, its style, in `color`.
+    static TFont StandIn(const QFont& font, TColor color);
 
     // The installed family that draws a font name.
-    static QString FamilyFor(const std::string& name);
+    static QString FamilyFor(const std::string& name,
+                             TextEncoding encoding = TextEncoding::Windows1252);
 
     // The em height in pixels of `points` at `pixelsPerInch`, as the platform
     // computes a font's height (MulDiv(points, ppi, 72)); kept between 1 and
@@ -119,6 +131,9 @@ public:
     static constexpr int kMaxPixelSize = 1000;
 
 private:
+    static std::shared_ptr<const ResolvedFont> Cached(std::string key, int pixelSize,
+                                                      const TFontStyles& style,
+                                                      const QString& family, bool symbol);
     static ChosenFace ChooseFont(const QString& family, int pixelSize, const TFontStyles& style);
     static QFont MakeFont(const QString& family, int pixelSize, const TFontStyles& style);
     static bool HasBitmapStrike(const QFont& qfont, int pixelSize);

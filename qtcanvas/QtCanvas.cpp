@@ -107,7 +107,11 @@ const ResolvedFont& QtCanvas::CurrentFont() {
 std::shared_ptr<const ResolvedFont> QtCanvas::ResolveFace(const TFont& font) {
     for (const UsedFace& used : usedFaces_)
         if (SameFace(used.Font, font)) return used.Resolved;
-    std::shared_ptr<const ResolvedFont> resolved = FontResolver::Resolve(font, PixelsPerInchY());
+    const bool standIn =
+        qtFont_ && font.Name == qtFontStandIn_.Name && font.Size == qtFontStandIn_.Size;
+    std::shared_ptr<const ResolvedFont> resolved =
+        standIn ? FontResolver::ResolveQtFont(*qtFont_, font.Style, PixelsPerInchY())
+                : FontResolver::Resolve(font, PixelsPerInchY(), encoding_);
     if (usedFaces_.size() >= kMaxUsedFaces) usedFaces_.erase(usedFaces_.begin());
     usedFaces_.push_back(UsedFace{font, resolved});
     return resolved;
@@ -538,6 +542,20 @@ int QtCanvas::PixelsPerInchY() const {
 void QtCanvas::SetPixelsPerInch(int x, int y) {
     ppiX_ = x;
     ppiY_ = y;
+    resolved_.reset();
+    usedFaces_.clear();
+}
+
+void QtCanvas::SetEncoding(TextEncoding encoding) {
+    if (encoding == encoding_) return;
+    encoding_ = encoding;
+    resolved_.reset();
+    usedFaces_.clear();
+}
+
+void QtCanvas::SetQtFont(const QFont& font) {
+    qtFont_ = font;
+    qtFontStandIn_ = FontResolver::StandIn(font, clBlack);
     resolved_.reset();
     usedFaces_.clear();
 }

@@ -39,7 +39,8 @@ public:
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     TextEncoding Encoding() const override { return encoding_; }
-    void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
+    // Font names are read in the encoding too.
+    void SetEncoding(TextEncoding encoding) override;
     TFont Font() const override { return font_; }
     void SetFont(const TFont& font) override;
     int TextHeight(const std::string& text) override;
@@ -82,6 +83,11 @@ public:
 
     // Replaces the paint device's pixels per inch (0 keeps the device's own).
     void SetPixelsPerInch(int x, int y);
+    // Draws `font` as it is wherever the canvas's font is its stand-in
+    // (FontResolver::StandIn) in any style: its family however it is named, at
+    // its exact size. Other fonts (those the markup names or sizes) resolve as
+    // always.
+    void SetQtFont(const QFont& font);
     // Run widths are remembered per font unless this is switched off; the
     // results are the same either way.
     void SetWidthCacheEnabled(bool enabled) { widthCacheEnabled_ = enabled; }
@@ -134,6 +140,8 @@ private:
     int ppiX_ = 0;
     int ppiY_ = 0;
     std::vector<UsedFace> usedFaces_;  // at the current pixels per inch
+    std::optional<QFont> qtFont_;
+    TFont qtFontStandIn_;
     bool widthCacheEnabled_ = true;
     GlyphBatch glyphs_;
 };
