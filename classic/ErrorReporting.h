@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "Export.h"
+
 namespace htmlpopup {
 
 // Receives the message of a failure (Windows-1252 text, as our exceptions carry it).
@@ -23,13 +25,13 @@ using TFailureReporter = std::function<void(const std::string& message)>;
 
 // Installs the program's reporter; an empty one leaves standard error alone.
 // Returns the reporter it replaces.
-TFailureReporter SetFailureReporter(TFailureReporter reporter);
+HTMLPOPUP_EXPORT TFailureReporter SetFailureReporter(TFailureReporter reporter);
 
 // A reporter that shows the message in a warning message box over the active window.
-TFailureReporter MessageBoxFailureReporter();
+HTMLPOPUP_EXPORT TFailureReporter MessageBoxFailureReporter();
 
 // Reports a failure that an event handler caught. Never throws.
-void ReportEventFailure(const std::string& message) noexcept;
+HTMLPOPUP_EXPORT void ReportEventFailure(const std::string& message) noexcept;
 
 // Runs `action`; a failure that escapes it is reported and swallowed. True when the
 // action ran to its end.

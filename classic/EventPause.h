@@ -10,17 +10,20 @@
 #include <cstdint>
 #include <functional>
 
+#include "Export.h"
+
 namespace htmlpopup {
 
 // A millisecond tick count that wraps around at 2^32.
 using TTickSource = std::function<std::uint32_t()>;
 
 // Milliseconds of a steady clock, truncated to 32 bits.
-std::uint32_t SystemTickCount();
+HTMLPOPUP_EXPORT std::uint32_t SystemTickCount();
 
 // Returns once `milliseconds` have elapsed by `tickCount`, processing pending
 // events (and waiting for new ones, a millisecond at most) until then. The tick
 // count is read once at the start and once before every round of events.
-void PauseProcessingEvents(std::uint32_t milliseconds, const TTickSource& tickCount);
+HTMLPOPUP_EXPORT void PauseProcessingEvents(std::uint32_t milliseconds,
+                                            const TTickSource& tickCount);
 
 }  // namespace htmlpopup

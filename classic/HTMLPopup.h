@@ -24,6 +24,7 @@
 
 #include "Component.h"
 #include "EventPause.h"
+#include "Export.h"
 #include "HTMLPopupWindow.h"
 #include "PopupTypes.h"
 #include "Types.h"
@@ -36,7 +37,7 @@ class TPictureContainer;
 // The popup's text: one string per line.
 using TStrings = std::vector<std::string>;
 
-class THTMLPopup : public QObject, public TComponent {
+class HTMLPOPUP_EXPORT THTMLPopup : public QObject, public TComponent {
     Q_OBJECT
 
 public:

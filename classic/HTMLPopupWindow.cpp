@@ -10,6 +10,7 @@
 #include "FileIcons.h"
 #include "HTMLPictureCache.h"
 #include "ImageList.h"
+#include "LaidOutText.h"
 #include "PictureContainer.h"
 #include "PopupBackground.h"
 #include "QtCanvas.h"
@@ -49,7 +50,7 @@ TImageList* THTMLPopupWindow::Images() const {
 
 void THTMLPopupWindow::SetImages(TImageList* value) {
     images_.Reset(value);
-    laidOut_.reset();
+    ForgetLayout();
 }
 
 TPictureContainer* THTMLPopupWindow::PictureContainer() const {
@@ -58,6 +59,10 @@ TPictureContainer* THTMLPopupWindow::PictureContainer() const {
 
 void THTMLPopupWindow::SetPictureContainer(TPictureContainer* value) {
     pictureContainer_.Reset(value);
+    ForgetLayout();
+}
+
+void THTMLPopupWindow::ForgetLayout() {
     laidOut_.reset();
 }
 

@@ -39,19 +39,21 @@
 #include <utility>
 
 #include "Component.h"
-#include "LaidOutText.h"
+#include "Export.h"
 #include "PopupTypes.h"
-#include "RenderMarkup.h"
 #include "Types.h"
 
 namespace htmlpopup {
 
 class Canvas;
+class LaidOutText;
+struct RenderMarkupOutputs;
+struct RenderMarkupParams;
 class THTMLPictureCache;
 class TImageList;
 class TPictureContainer;
 
-class THTMLPopupWindow : public QWidget, public TComponent {
+class HTMLPOPUP_EXPORT THTMLPopupWindow : public QWidget, public TComponent {
     Q_OBJECT
 
 public:
@@ -162,8 +164,9 @@ private:
     void Changed(T& setting, const T& value) {
         if (setting == value) return;
         setting = value;
-        laidOut_.reset();
+        ForgetLayout();
     }
+    void ForgetLayout();
     RenderMarkupParams MarkupParams() const;
     // The text laid out for the window as it is now.
     LaidOutText& LaidOut();

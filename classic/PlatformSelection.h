@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "Export.h"
+
 namespace htmlpopup {
 
 // What the choice depends on, read from the environment and the command line.
@@ -23,10 +25,10 @@ struct PlatformEnvironment {
 };
 
 // The platform to ask Qt for ("xcb"), or empty to leave the choice to Qt.
-std::string ChoosePlatform(const PlatformEnvironment& environment);
+HTMLPOPUP_EXPORT std::string ChoosePlatform(const PlatformEnvironment& environment);
 
 // Reads the environment and the arguments and, when ChoosePlatform says so, sets
 // QT_QPA_PLATFORM for this process. Returns the platform it set, or empty.
-std::string SelectPlatformForPopups(int argc, char** argv);
+HTMLPOPUP_EXPORT std::string SelectPlatformForPopups(int argc, char** argv);
 
 }  // namespace htmlpopup

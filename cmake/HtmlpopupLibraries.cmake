@@ -15,18 +15,19 @@
 #   qtcanvas     the Qt drawing backend: canvas, fonts, glyphs
 #   system       system services: files, file icons, resources
 #   pictures     pictures, their formats, cache and container, the image list
-#   popup        htmlpopup::Popup, the Qt popup (its library is the package's htmlpopup)
-#   classic      the classic popup component and its window
+#   popup        htmlpopup::Popup, the Qt popup, and its window (htmlpopup)
+#   classic      the classic popup component and its window (htmlpopup-classic)
 #
 # The toolkit-free rooms (text to background) link no toolkit: a Qt header
 # included there does not compile. Each folder's sources are found by glob, so a
 # new file needs no edit here.
 #
-# The rooms are static libraries of position-independent code. The popup's
-# library, htmlpopup, is static too unless the build is configured with
-# -DBUILD_SHARED_LIBS=ON; it then is shared, with the project's version and an
-# soname of its major and minor numbers (a 0.x version promises nothing across
-# minor versions).
+# The rooms are static libraries of position-independent code, compiled with
+# hidden symbols. The two package libraries below, the popup's and the classic
+# component's, are static too unless the build is configured with
+# -DBUILD_SHARED_LIBS=ON; they then are shared, with the project's version and
+# an soname of its major and minor numbers (a 0.x version promises nothing
+# across minor versions).
 include(${PROJECT_SOURCE_DIR}/cmake/HtmlpopupPublicHeaders.cmake)
 
 set(htmlpopup_rooms)
@@ -57,7 +58,8 @@ function(htmlpopup_add_room room)
   endforeach()
   target_link_libraries(${target} ${scope} ${uses})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
-    OUTPUT_NAME htmlpopup-${room} EXPORT_NAME ${room})
+    OUTPUT_NAME htmlpopup-${room} EXPORT_NAME ${room}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(arg_QT)
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   else()
@@ -77,31 +79,42 @@ htmlpopup_add_room(qtvalues QT USES types text)
 htmlpopup_add_room(qtcanvas QT USES renderer qtvalues)
 htmlpopup_add_room(system QT USES renderer qtvalues)
 htmlpopup_add_room(pictures QT USES components renderer qtvalues system)
-htmlpopup_add_room(classic QT USES layout background qtcanvas system pictures components)
+htmlpopup_add_room(classic QT TARGET htmlpopup_classic SHARED_OR_STATIC
+  USES layout background qtcanvas system pictures components)
 htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
   USES layout background qtcanvas pictures system)
 
-# What the package's library holds: the popup and every room below it that a
-# program reaches through the public headers. Static, it links them; shared, it
-# holds them whole, and a program links the shared library alone.
-# Each comes before the rooms it uses (the order a static link line needs).
-set(htmlpopup_package_rooms htmlpopup_classic htmlpopup_layout htmlpopup_background
-  htmlpopup_qtcanvas htmlpopup_pictures htmlpopup_system htmlpopup_components htmlpopup_qtvalues
-  htmlpopup_renderer htmlpopup_types htmlpopup_text)
-if(BUILD_SHARED_LIBS)
-  target_link_libraries(htmlpopup PRIVATE ${htmlpopup_package_rooms})
-  set(archives)
-  foreach(room ${htmlpopup_package_rooms})
-    list(APPEND archives $<TARGET_FILE:${room}>)
-  endforeach()
-  target_link_options(htmlpopup PRIVATE LINKER:--whole-archive ${archives}
-    LINKER:--no-whole-archive)
-else()
-  target_link_libraries(htmlpopup PUBLIC ${htmlpopup_package_rooms})
-endif()
-target_include_directories(htmlpopup PUBLIC $<BUILD_INTERFACE:${HTMLPOPUP_BUILD_INCLUDE_DIR}>
-  $<INSTALL_INTERFACE:include>)
-set_target_properties(htmlpopup PROPERTIES OUTPUT_NAME htmlpopup EXPORT_NAME htmlpopup
-  VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
-  DEFINE_SYMBOL "" INSTALL_RPATH "$ORIGIN")
+# The package's two libraries: htmlpopup (the Qt popup) and htmlpopup-classic
+# (the classic component), each made of its room and the rooms below it, each
+# named before the rooms it uses (the order a static link line needs). Static,
+# a library links them. Shared, it holds them whole and a program links the
+# shared library alone; it shows only what is marked HTMLPOPUP_EXPORT (Export.h)
+# in the htmlpopup namespace (htmlpopup.map), and the Qt popup's library only
+# its own room's: the classic API the rooms below it mark is the classic
+# library's.
+set(htmlpopup_package_rooms htmlpopup_layout htmlpopup_background htmlpopup_qtcanvas
+  htmlpopup_pictures htmlpopup_system htmlpopup_components htmlpopup_qtvalues htmlpopup_renderer
+  htmlpopup_types htmlpopup_text)
+function(htmlpopup_package_library target output_name)
+  if(BUILD_SHARED_LIBS)
+    set(archives)
+    foreach(room ${htmlpopup_package_rooms})
+      list(APPEND archives $<TARGET_FILE:${room}>)
+    endforeach()
+    set(symbols ${PROJECT_SOURCE_DIR}/cmake/htmlpopup.map)
+    target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives}
+      LINKER:--no-whole-archive LINKER:--version-script=${symbols} ${ARGN})
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${symbols})
+  endif()
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${HTMLPOPUP_BUILD_INCLUDE_DIR}>
+    $<INSTALL_INTERFACE:include>)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+    DEFINE_SYMBOL "" INSTALL_RPATH "$ORIGIN")
+endfunction()
+htmlpopup_package_library(htmlpopup htmlpopup LINKER:--exclude-libs,ALL)
+set_target_properties(htmlpopup PROPERTIES EXPORT_NAME htmlpopup)
+htmlpopup_package_library(htmlpopup_classic htmlpopup-classic)
+set_target_properties(htmlpopup_classic PROPERTIES EXPORT_NAME classic)
 add_library(htmlpopup::htmlpopup ALIAS htmlpopup)
+add_library(htmlpopup::classic ALIAS htmlpopup_classic)

@@ -1,10 +1,11 @@
-# The public headers: what a program includes, as <htmlpopup/NAME.h>. The roots
-# are the Qt class Popup.h, the classic component HTMLPopup.h with the components
-# its properties refer to (ImageList.h, PictureContainer.h), its failure reporter
-# (ErrorReporting.h) and the platform choice for Wayland sessions
-# (PlatformSelection.h); every header they include, directly or not, is public
-# too. Nothing else is installed: the renderer's internals and the test-only
-# headers stay in the source tree.
+# The public headers: what a program includes. The Qt popup's are
+# <htmlpopup/NAME.h>: Popup.h and what it includes. The classic component's are
+# a part of their own, <htmlpopup/classic/NAME.h>: HTMLPopup.h with the
+# components its properties refer to (ImageList.h, PictureContainer.h), its
+# failure reporter (ErrorReporting.h) and the platform choice for its roll-up
+# (PlatformSelection.h). Every header a root includes, directly or not, belongs
+# to its part. Nothing else is installed: the renderer's internals, the kept
+# layout and the test-only headers stay in the source tree.
 #
 # The headers include each other by plain name ("Types.h"), which finds the
 # neighbour in the same folder, so a program's include path holds only the folder
@@ -12,8 +13,6 @@
 # tree has the same layout, made of links: ${PROJECT_BINARY_DIR}/include/htmlpopup.
 set(htmlpopup_header_folders text types components storedforms renderer layout background
   qtvalues qtcanvas system pictures classic popup)
-set(htmlpopup_public_roots Popup.h HTMLPopup.h ImageList.h PictureContainer.h ErrorReporting.h
-  PlatformSelection.h)
 
 # The path of the header called `name` in one of the source folders.
 function(htmlpopup_find_header name out)
@@ -28,7 +27,7 @@ endfunction()
 
 # The roots and everything they include with quotes, as paths.
 function(htmlpopup_public_header_closure out)
-  set(pending ${htmlpopup_public_roots})
+  set(pending ${ARGN})
   set(found)
   set(paths)
   while(pending)
@@ -49,12 +48,20 @@ function(htmlpopup_public_header_closure out)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
 
-htmlpopup_public_header_closure(HTMLPOPUP_PUBLIC_HEADERS)
+htmlpopup_public_header_closure(HTMLPOPUP_PUBLIC_HEADERS Popup.h)
+htmlpopup_public_header_closure(HTMLPOPUP_CLASSIC_HEADERS HTMLPopup.h ImageList.h
+  PictureContainer.h ErrorReporting.h PlatformSelection.h)
 
 set(HTMLPOPUP_BUILD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 file(REMOVE_RECURSE ${HTMLPOPUP_BUILD_INCLUDE_DIR}/htmlpopup)
-file(MAKE_DIRECTORY ${HTMLPOPUP_BUILD_INCLUDE_DIR}/htmlpopup)
-foreach(path ${HTMLPOPUP_PUBLIC_HEADERS})
-  get_filename_component(name ${path} NAME)
-  file(CREATE_LINK ${path} ${HTMLPOPUP_BUILD_INCLUDE_DIR}/htmlpopup/${name} SYMBOLIC)
-endforeach()
+# Links to the headers in `subfolder` of the build tree's include/htmlpopup.
+function(htmlpopup_link_headers subfolder)
+  file(MAKE_DIRECTORY ${HTMLPOPUP_BUILD_INCLUDE_DIR}/htmlpopup/${subfolder})
+  foreach(path ${ARGN})
+    get_filename_component(name ${path} NAME)
+    file(CREATE_LINK ${path} ${HTMLPOPUP_BUILD_INCLUDE_DIR}/htmlpopup/${subfolder}/${name}
+      SYMBOLIC)
+  endforeach()
+endfunction()
+htmlpopup_link_headers("" ${HTMLPOPUP_PUBLIC_HEADERS})
+htmlpopup_link_headers(classic ${HTMLPOPUP_CLASSIC_HEADERS})

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Export.h"
 #include "StoredValue.h"
 
 namespace htmlpopup {
 
-class TPersistent {
+class HTMLPOPUP_EXPORT TPersistent {
 public:
     virtual ~TPersistent() = default;
 
@@ -31,7 +32,7 @@ public:
 
 enum TOperation { opInsert, opRemove };
 
-class TComponent : public TPersistent {
+class HTMLPOPUP_EXPORT TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;

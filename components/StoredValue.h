@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "Export.h"
+
 namespace htmlpopup {
 
 struct StoredProperty;
 using StoredProperties = std::vector<StoredProperty>;
 
-struct StoredValue {
+struct HTMLPOPUP_EXPORT StoredValue {
     enum class Kind {
         Null,
         List,        // Elements

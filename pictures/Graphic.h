@@ -11,13 +11,14 @@
 
 #include "Canvas.h"
 #include "Component.h"
+#include "Export.h"
 #include "Types.h"
 
 class QIODevice;
 
 namespace htmlpopup {
 
-class TGraphic : public TPersistent {
+class HTMLPOPUP_EXPORT TGraphic : public TPersistent {
 public:
     TGraphic() = default;
     TGraphic(const TGraphic&) = delete;

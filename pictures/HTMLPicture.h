@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "Export.h"
 #include "GifFrames.h"
 #include "Graphic.h"
 #include "MarkupSources.h"
@@ -43,7 +44,7 @@ using TDownloadProgressEvent =
 class DecodedPixelBudget;
 class THTMLPictureCache;
 
-class THTMLPicture : public TGraphic, public MarkupPicture {
+class HTMLPOPUP_EXPORT THTMLPicture : public TGraphic, public MarkupPicture {
 public:
     // The most bytes LoadFromFile reads for a picture outside a cache.
     static constexpr std::int64_t kDefaultFileSizeLimit = std::int64_t{64} * 1024 * 1024;

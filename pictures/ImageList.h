@@ -13,12 +13,13 @@
 
 #include "Bitmap.h"
 #include "Component.h"
+#include "Export.h"
 #include "MarkupSources.h"
 #include "Types.h"
 
 namespace htmlpopup {
 
-class TImageList : public TComponent, public MarkupImageList {
+class HTMLPOPUP_EXPORT TImageList : public TComponent, public MarkupImageList {
 public:
     // Images are 16 x 16 and masked until told otherwise, like a new platform list.
     explicit TImageList(TComponent* owner);

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "Component.h"
+#include "Export.h"
 #include "PictureItem.h"
 
 namespace htmlpopup {
 
-class TPictureCollection : public TPersistent {
+class HTMLPOPUP_EXPORT TPictureCollection : public TPersistent {
 public:
     explicit TPictureCollection(TComponent* owner) : owner_(owner) {}
     TPictureCollection(const TPictureCollection&) = delete;

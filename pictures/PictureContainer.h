@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Component.h"
+#include "Export.h"
 #include "HTMLPicture.h"
 #include "MarkupSources.h"
 #include "PictureCollection.h"
@@ -16,7 +17,7 @@
 
 namespace htmlpopup {
 
-class TPictureContainer : public TComponent, public MarkupPictureContainer {
+class HTMLPOPUP_EXPORT TPictureContainer : public TComponent, public MarkupPictureContainer {
 public:
     explicit TPictureContainer(TComponent* owner);
     ~TPictureContainer() override;

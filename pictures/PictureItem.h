@@ -7,13 +7,14 @@
 #include <string>
 
 #include "Component.h"
+#include "Export.h"
 #include "HTMLPicture.h"
 
 namespace htmlpopup {
 
 class TPictureCollection;
 
-class TPictureItem : public TPersistent {
+class HTMLPOPUP_EXPORT TPictureItem : public TPersistent {
 public:
     TPictureItem(const TPictureItem&) = delete;
     TPictureItem& operator=(const TPictureItem&) = delete;

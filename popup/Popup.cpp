@@ -52,7 +52,7 @@ QScreen* ScreenAt(const QPoint& point) {
 
 }  // namespace
 
-class Popup::Private {
+class HTMLPOPUP_HIDDEN Popup::Private {
 public:
     explicit Private(Popup* popup) : q(popup), window(std::make_unique<PopupWindow>()) {}
 

@@ -33,6 +33,8 @@
 #include <QString>
 #include <memory>
 
+#include "Export.h"
+
 class QWidget;
 class QWindow;
 
@@ -55,7 +57,7 @@ struct Shading {
     bool operator!=(const Shading& other) const { return !(*this == other); }
 };
 
-class Popup : public QObject {
+class HTMLPOPUP_EXPORT Popup : public QObject {
     Q_OBJECT
     // The marked-up text, in any language; link targets come back as written.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ClampedMath.h"
+#include "Export.h"
 
 namespace htmlpopup {
 
@@ -126,14 +127,14 @@ struct TFont {
 
 // Windows' MulDiv: a * b / c with a 64-bit intermediate, rounded half away from zero;
 // -1 when c is 0 or the result does not fit in int.
-int MulDiv(int a, int b, int c);
+HTMLPOPUP_EXPORT int MulDiv(int a, int b, int c);
 
 // MulDiv for sizes that must stay sizes: a result past the ends of int stops there
 // instead of becoming -1 (c = 0 still gives -1).
-int ClampMulDiv(int a, int b, int c);
+HTMLPOPUP_EXPORT int ClampMulDiv(int a, int b, int c);
 
 // Rounds to the nearest integer, a half going to the even neighbour. Values past
 // the ends of int stop there; not-a-number gives 0.
-int RoundHalfEven(double value);
+HTMLPOPUP_EXPORT int RoundHalfEven(double value);
 
 }  // namespace htmlpopup

@@ -11,6 +11,7 @@
 
 #include "PopupWindowFixture.h"
 #include "QtCanvas.h"
+#include "RenderMarkup.h"
 
 namespace htmlpopup {
 namespace {

@@ -4,8 +4,8 @@
 // that the toast slid to the bottom right corner of the screen and what the
 // classic popup painted: the frame's white outer edge and, inside it, the
 // background colour it was given.
-#include <htmlpopup/HTMLPopup.h>
 #include <htmlpopup/Popup.h>
+#include <htmlpopup/classic/HTMLPopup.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
