@@ -59,8 +59,8 @@ public:
     // What the window shows: the text, the settings and the effective font and
     // colours. The window keeps it, so that it stays with a window that outlives
     // the popup (see ~Popup).
-    PopupLook& Look() { return window->Look(); }
-    const PopupLook& Look() const { return window->Look(); }
+    PopupLook& Look() { return window->View().Look(); }
+    const PopupLook& Look() const { return window->View().Look(); }
 
     // The effective values: the ones set, or those the application gives.
     QFont Font() const { return font.value_or(QToolTip::font()); }
@@ -149,21 +149,21 @@ void Popup::Private::ApplyLook() {
 }
 
 void Popup::Private::ShowLook() {
-    window->LookChanged();
+    window->View().LookChanged();
     Refit();
 }
 
 QSize Popup::Private::SizeHint() const {
-    const QSize chrome = window->ChromeSize();
+    const QSize chrome = window->View().ChromeSize();
     const int wrapWidth =
         maximumWidth > 0 ? std::max(1, maximumWidth - chrome.width()) : kUnlimitedWidth;
-    const RenderMarkupOutputs wrapped = window->Measure(wrapWidth);
+    const RenderMarkupOutputs wrapped = window->View().Measure(wrapWidth);
     // A line fits while it is narrower than the rectangle, which starts one pixel
     // in: the narrowest rectangle that keeps the widest line is two wider. Where
     // it would break the lines otherwise, the text keeps the whole width.
     int textWidth = std::min(wrapped.MaxLineWidth + 2, wrapWidth);
     if (textWidth < wrapWidth) {
-        const RenderMarkupOutputs narrow = window->Measure(textWidth);
+        const RenderMarkupOutputs narrow = window->View().Measure(textWidth);
         if (narrow.TotalHeight != wrapped.TotalHeight) textWidth = wrapWidth;
     }
     return QSize(textWidth + chrome.width(), wrapped.TotalHeight + chrome.height());
@@ -227,13 +227,14 @@ Popup::Popup(QObject* parent) : QObject(parent), d(std::make_unique<Private>(thi
     look.Background = d->Background();
     d->ShowLook();
 
-    connect(&window, &PopupWindow::linkActivated, this, [this](const QString& target) {
+    PopupView& view = window.View();
+    connect(&view, &PopupView::linkActivated, this, [this](const QString& target) {
         d->RelayFromWindow([&] { emit linkActivated(target); });
     });
-    connect(&window, &PopupWindow::linkHovered, this, [this](const QString& target) {
+    connect(&view, &PopupView::linkHovered, this, [this](const QString& target) {
         d->RelayFromWindow([&] { emit linkHovered(target); });
     });
-    connect(&window, &PopupWindow::escapePressed, this,
+    connect(&view, &PopupView::escapePressed, this,
             [this] { d->RelayFromWindow([&] { hide(); }); });
     connect(&window, &PopupWindow::focusTaken, this, [this] {
         d->keyboardFocus = true;
@@ -262,6 +263,7 @@ Popup::~Popup() {
     PopupWindow* window = d->window.get();
     window->removeEventFilter(this);
     disconnect(window, nullptr, this, nullptr);
+    disconnect(&window->View(), nullptr, this, nullptr);
     window->hide();
     // Inside the window's own event handling (a slot of linkActivated deletes the
     // popup) the window is still on the call stack: it goes once that is over.
@@ -458,14 +460,15 @@ void Popup::hide() {
     d->hideTimer.stop();
     d->keyboardFocus = false;
     d->window->hide();
-    d->window->FocusOnAnchor(-1);
+    d->window->View().FocusOnAnchor(-1);
     emit hidden();
 }
 
 void Popup::focusLinks() {
     if (!isVisible()) return;
     d->window->TakeFocus();
-    if (d->window->FocusAnchor() < 0) d->window->FocusOnAnchor(d->window->NextAnchor(-1));
+    PopupView& view = d->window->View();
+    if (view.FocusAnchor() < 0) view.FocusOnAnchor(view.NextAnchor(-1));
 }
 
 bool Popup::eventFilter(QObject* watched, QEvent* event) {

@@ -25,12 +25,12 @@ PopupWindow* PopupWindowAccessible::Window() const {
 }
 
 QString PopupWindowAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Name) return Window()->PlainText();
+    if (kind == QAccessible::Name) return Window()->View().PlainText();
     return QAccessibleWidget::text(kind);
 }
 
 int PopupWindowAccessible::childCount() const {
-    return Window()->AnchorCount();
+    return Window()->View().AnchorCount();
 }
 
 QAccessibleInterface* PopupWindowAccessible::child(int index) const {
@@ -53,7 +53,7 @@ QAccessibleInterface* PopupWindowAccessible::childAt(int x, int y) const {
     const QPoint point = Window()->mapFromGlobal(QPoint(x, y));
     const int count = childCount();
     for (int i = 0; i < count; ++i)
-        if (Window()->LinkAt(i).area.contains(point)) return child(i);
+        if (Window()->View().LinkAt(i).area.contains(point)) return child(i);
     return nullptr;
 }
 
@@ -61,7 +61,7 @@ PopupLinkAccessible::PopupLinkAccessible(PopupWindow* window, int index)
     : window_(window), index_(index) {}
 
 bool PopupLinkAccessible::isValid() const {
-    return window_ && index_ < window_->AnchorCount();
+    return window_ && index_ < window_->View().AnchorCount();
 }
 
 QWindow* PopupLinkAccessible::window() const {
@@ -76,9 +76,9 @@ QString PopupLinkAccessible::text(QAccessible::Text kind) const {
     if (!isValid()) return QString();
     switch (kind) {
         case QAccessible::Name:
-            return window_->LinkAt(index_).text;
+            return window_->View().LinkAt(index_).text;
         case QAccessible::Description:
-            return window_->LinkAt(index_).target;
+            return window_->View().LinkAt(index_).target;
         default:
             return QString();
     }
@@ -86,7 +86,7 @@ QString PopupLinkAccessible::text(QAccessible::Text kind) const {
 
 QRect PopupLinkAccessible::rect() const {
     if (!isValid()) return QRect();
-    const QRect inWindow = window_->LinkAt(index_).area.boundingRect();
+    const QRect inWindow = window_->View().LinkAt(index_).area.boundingRect();
     return QRect(window_->mapToGlobal(inWindow.topLeft()), inWindow.size());
 }
 
@@ -98,7 +98,7 @@ QAccessible::State PopupLinkAccessible::state() const {
     }
     state.focusable = true;
     state.linked = true;
-    state.focused = window_->FocusAnchor() == index_;
+    state.focused = window_->View().FocusAnchor() == index_;
     state.invisible = !window_->isVisible();
     return state;
 }
@@ -113,7 +113,7 @@ QStringList PopupLinkAccessible::actionNames() const {
 }
 
 void PopupLinkAccessible::doAction(const QString& actionName) {
-    if (actionName == pressAction() && isValid()) window_->ActivateLink(index_);
+    if (actionName == pressAction() && isValid()) window_->View().ActivateLink(index_);
 }
 
 void InstallPopupAccessibility() {
