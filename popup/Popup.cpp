@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "ClampedMath.h"
 #include "PopupAccessible.h"
 #include "PopupLook.h"
 #include "PopupPlacement.h"
@@ -90,7 +91,13 @@ public:
     // Fits a shown window to a new size hint, keeping its place on the screen.
     void Refit();
     QSize SizeHint() const;
-    QSize Size() const { return fixedSize.isValid() ? fixedSize : SizeHint(); }
+    // The size the window takes on `screen`: the fixed size or the size hint,
+    // never larger than the screen's available geometry (the text is cut at
+    // the bottom).
+    QSize Size(const QScreen* screen) const {
+        const QSize size = fixedSize.isValid() ? fixedSize : SizeHint();
+        return screen != nullptr ? size.boundedTo(screen->availableGeometry().size()) : size;
+    }
 
     void Show();
     void SlideTo(const QPoint& target);
@@ -161,16 +168,17 @@ QSize Popup::Private::SizeHint() const {
     // A line fits while it is narrower than the rectangle, which starts one pixel
     // in: the narrowest rectangle that keeps the widest line is two wider. Where
     // it would break the lines otherwise, the text keeps the whole width.
-    int textWidth = std::min(wrapped.MaxLineWidth + 2, wrapWidth);
+    int textWidth = std::min(ClampAdd(wrapped.MaxLineWidth, 2), wrapWidth);
     if (textWidth < wrapWidth) {
         const RenderMarkupOutputs narrow = window->View().Measure(textWidth);
         if (narrow.TotalHeight != wrapped.TotalHeight) textWidth = wrapWidth;
     }
-    return QSize(textWidth + chrome.width(), wrapped.TotalHeight + chrome.height());
+    return QSize(ClampAdd(textWidth, chrome.width()),
+                 ClampAdd(wrapped.TotalHeight, chrome.height()));
 }
 
 void Popup::Private::Refit() {
-    const QSize size = Size();
+    const QSize size = Size(window->isVisible() ? window->screen() : nullptr);
     if (window->size() == size) return;
     window->resize(size);
     if (!window->isVisible()) return;
@@ -420,18 +428,19 @@ QWindow* Popup::windowHandle() const {
 
 void Popup::showAt(const QPoint& globalPos) {
     d->LeaveToastStack();
-    const QSize size = d->Size();
+    QScreen* screen = ScreenAt(globalPos);
+    const QSize size = d->Size(screen);
     d->window->resize(size);
-    d->window->move(KeptInside(globalPos, size, ScreenAt(globalPos)->availableGeometry()));
+    d->window->move(KeptInside(globalPos, size, screen->availableGeometry()));
     d->Show();
 }
 
 void Popup::showNear(QWidget* widget) {
     if (!widget) return;
     d->LeaveToastStack();
-    const QSize size = d->Size();
     const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     QScreen* screen = widget->screen() ? widget->screen() : ScreenAt(area.center());
+    const QSize size = d->Size(screen);
     d->window->resize(size);
     d->window->move(PlacedNear(area, size, screen->availableGeometry(),
                                widget->layoutDirection() == Qt::RightToLeft));
@@ -445,7 +454,7 @@ void Popup::showToast() {
     }
     d->LeaveToastStack();
     QScreen* screen = d->ToastScreen();
-    const QSize size = d->Size();
+    const QSize size = d->Size(screen);
     d->window->resize(size);
     d->window->move(ToastStack::StartOf(*screen, size));
     d->toast = true;
