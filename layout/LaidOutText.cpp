@@ -53,7 +53,8 @@ public:
     void AnchorFramed(int anchor, const TRect& frame) override {
         Of(anchor).Frames.push_back(frame);
     }
-    void LineDrawn(const TRect& /*line*/, bool byMarkup) override {
+    void LineDrawn(const TRect& /*line*/, bool byMarkup, int room) override {
+        widestRoom_ = std::max(widestRoom_, room);
         if (byMarkup) {
             ++newLines_;
         } else {
@@ -65,6 +66,7 @@ public:
         Drawn drawn;
         drawn.Size = TSize{outputs.MaxLineWidth, outputs.TotalHeight};
         drawn.AnchorCount = outputs.AnchorCount;
+        drawn.WidestRoom = widestRoom_;
         if (static_cast<int>(anchors_.size()) < outputs.AnchorCount)
             anchors_.resize(static_cast<size_t>(outputs.AnchorCount));
         for (size_t i = 0; i < anchors_.size(); ++i) {
@@ -80,6 +82,8 @@ public:
             lowest = std::max(lowest, piece.Rect.Bottom);
             drawn.BottomsSoFar.push_back(lowest);
         }
+        // Line breaks at the end are part of the text; a wrap there is not.
+        shown_.append(static_cast<size_t>(newLines_), '\n');
         drawn.Anchors = std::move(anchors_);
         drawn.ShownText = std::move(shown_);
         return drawn;
@@ -94,12 +98,11 @@ private:
         return anchors_[static_cast<size_t>(anchor)];
     }
 
-    // The line breaks and wraps since the last run come first: a break ends the
-    // line's trailing spaces, a wrap stands as one space.
+    // The line breaks and wraps since the last run come first: a wrap stands as
+    // one space.
     void AppendShown(const std::string& shown) {
         if (shown.empty()) return;
         if (newLines_ > 0) {
-            while (!shown_.empty() && shown_.back() == ' ') shown_.pop_back();
             shown_.append(static_cast<size_t>(newLines_), '\n');
         } else if (wrapped_ && !shown_.empty() && shown_.back() != ' ' && shown_.back() != '\n' &&
                    shown.front() != ' ') {
@@ -127,6 +130,7 @@ private:
     std::string shown_;
     int newLines_ = 0;
     bool wrapped_ = false;
+    int widestRoom_ = 0;
 };
 
 LaidOutText::LaidOutText(std::string text, const RenderMarkupParams& params, const TFont& font,
@@ -213,6 +217,11 @@ const LaidOutText::Drawn& LaidOutText::MadeDrawn(Canvas* canvas) {
 TSize LaidOutText::Size() {
     Refresh();
     return MadeDrawn().Size;
+}
+
+int LaidOutText::WidestRoom() {
+    Refresh();
+    return MadeDrawn().WidestRoom;
 }
 
 int LaidOutText::AnchorCount() {

@@ -68,6 +68,10 @@ public:
     // The widest line and the height of the lines laid out (up to the first line
     // that starts below the rectangle).
     TSize Size();
+    // The widest room a line took as it was measured, a space at its end
+    // included: a rectangle whose lines are wider than this by one pixel (where
+    // they start) lays the text out in the same lines.
+    int WidestRoom();
     int AnchorCount();
 
     // Draws what RenderMarkup draws on `canvas` (which starts as a canvas of the
@@ -105,6 +109,7 @@ private:
     };
     struct Drawn {
         TSize Size;
+        int WidestRoom = 0;
         int AnchorCount = 0;
         std::vector<Anchor> Anchors;
         std::string ShownText;

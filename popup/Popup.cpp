@@ -164,15 +164,14 @@ QSize Popup::Private::SizeHint() const {
     const QSize chrome = window->View().ChromeSize();
     const int wrapWidth =
         maximumWidth > 0 ? std::max(1, maximumWidth - chrome.width()) : kUnlimitedWidth;
-    const RenderMarkupOutputs wrapped = window->View().Measure(wrapWidth);
-    // A line fits while it is narrower than the rectangle, which starts one pixel
-    // in: the narrowest rectangle that keeps the widest line is two wider. Where
-    // it would break the lines otherwise, the text keeps the whole width.
-    int textWidth = std::min(ClampAdd(wrapped.MaxLineWidth, 2), wrapWidth);
-    if (textWidth < wrapWidth) {
-        const RenderMarkupOutputs narrow = window->View().Measure(textWidth);
-        if (narrow.TotalHeight != wrapped.TotalHeight) textWidth = wrapWidth;
-    }
+    PopupView& view = window->View();
+    const RenderMarkupOutputs wrapped = view.Measure(wrapWidth);
+    // Where the narrowest width that keeps the lines would break them otherwise
+    // (words that go on across a tag, writing without spaces), the text keeps the
+    // whole width.
+    int textWidth = view.FittingWidth(wrapWidth);
+    if (textWidth < wrapWidth && view.Measure(textWidth).TotalHeight != wrapped.TotalHeight)
+        textWidth = wrapWidth;
     return QSize(ClampAdd(textWidth, chrome.width()),
                  ClampAdd(wrapped.TotalHeight, chrome.height()));
 }

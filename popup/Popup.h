@@ -33,6 +33,7 @@
 #include <QString>
 #include <memory>
 
+#include "Escaped.h"
 #include "Export.h"
 
 class QWidget;
@@ -76,7 +77,8 @@ class HTMLPOPUP_EXPORT Popup : public QObject {
     // True: a link is underlined only while the mouse is over it; false: always.
     Q_PROPERTY(bool hoverUnderline READ hoverUnderline WRITE setHoverUnderline NOTIFY
                    hoverUnderlineChanged)
-    // The outer width the text is wrapped to fit in; 0: no limit.
+    // The outer width the text is wrapped to fit in: 400 pixels until set; 0: no
+    // limit (the screen's width still is one).
     Q_PROPERTY(int maximumWidth READ maximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged)
     // Milliseconds until the popup hides itself once shown; 0: until hidden.
     Q_PROPERTY(int timeout READ timeout WRITE setTimeout NOTIFY timeoutChanged)

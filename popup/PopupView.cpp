@@ -143,6 +143,16 @@ RenderMarkupOutputs PopupView::Measure(int textWidth) {
     return outputs;
 }
 
+int PopupView::FittingWidth(int textWidth) {
+    int width = textWidth;
+    Guarded([&] {
+        LaidOutText& laidOut = LaidOut(textWidth);
+        const int widest = std::max(laidOut.Size().Width, laidOut.WidestRoom());
+        width = std::min(ClampAdd(widest, 2), textWidth);
+    });
+    return width;
+}
+
 QString PopupView::PlainText() {
     QString text;
     Guarded([&] { text = FromRenderer(Shown().ShownText()); });

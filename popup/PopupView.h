@@ -59,6 +59,11 @@ public:
     // The text laid out `textWidth` pixels wide: its widest line, its height
     // (up to the height of the tallest screen) and its number of links.
     RenderMarkupOutputs Measure(int textWidth);
+    // The narrowest text width, up to `textWidth`, that keeps the lines the text
+    // has laid out `textWidth` wide: a line fits while it is narrower than the
+    // rectangle, which starts one pixel in, so two more than the widest line
+    // with the spaces at its end.
+    int FittingWidth(int textWidth);
 
     // Paints what lies in `area` (view coordinates) on `painter`, whose device
     // has the view's size.

@@ -3,6 +3,7 @@
 #include "CanvasState.h"
 #include "ClampedMath.h"
 #include "TextHelpers.h"
+#include "TextPreparation.h"
 
 namespace htmlpopup {
 
@@ -110,6 +111,7 @@ void OpenAnchor(RenderContext& context, const std::string& tagText) {
         SetFontColor(context.Target, params.AnchorColor);
     // The first quoted value is the target, whatever the attribute is called.
     context.AnchorTarget = QuotedValue(tagText, 2);
+    if (context.Utf8()) context.AnchorTarget = DecodeAttributeValue(context.AnchorTarget);
     context.InsideAnchor = true;
     context.AnchorExtent.Left = ClampAdd(context.LineRect.Left, context.LineWidth);
     context.AnchorExtent.Top = context.LineRect.Top;

@@ -12,6 +12,7 @@
 #include "StretchBitmap.h"
 #include "SystemIcons.h"
 #include "TextHelpers.h"
+#include "TextPreparation.h"
 #include "TileCorners.h"
 
 namespace htmlpopup {
@@ -76,7 +77,7 @@ std::string ImageSource(const RenderContext& context, const std::string& attribu
     FindValue(attributes, "SRC", 4, source);
     if (Contains(attributes, "ALT") && context.ImageAtPoint == context.ImageCounter)
         FindValue(attributes, "ALT", 3, source);
-    return source;
+    return context.Utf8() ? DecodeAttributeValue(source) : source;
 }
 
 void TakeFromImageList(RenderContext& context, InlineImage& image) {
@@ -225,6 +226,7 @@ void HandleBackgroundTag(RenderContext& context, const std::string& tagText) {
     const std::string attributes = AttributeText(tagText, 5);
     std::string value;
     if (FindValue(attributes, "BACKGROUND", 10, value)) {
+        if (context.Utf8()) value = DecodeAttributeValue(value);
         const MarkupPicture* picture =
             FindPicture(value, context.Params.PictureContainer, context.Params.PictureCache);
         if (picture != nullptr && picture->Width() > 0 && picture->Height() > 0)

@@ -54,8 +54,10 @@ public:
     // drawn when the anchor has the focus.
     virtual void AnchorFramed(int /*anchor*/, const TRect& /*frame*/) {}
     // A line was drawn: `byMarkup` when a tag ended it (a line break, a rule, a
-    // paragraph's end, a list item), else it wrapped or the text ended.
-    virtual void LineDrawn(const TRect& /*line*/, bool /*byMarkup*/) {}
+    // paragraph's end, a list item), else it wrapped or the text ended. `room`
+    // is the width it took as it was measured, a space at its end included
+    // (which the widest line's width leaves out).
+    virtual void LineDrawn(const TRect& /*line*/, bool /*byMarkup*/, int /*room*/) {}
 };
 
 }  // namespace htmlpopup

@@ -62,6 +62,7 @@ void StartRendering(RenderContext& context) {
 }
 
 std::string PrepareText(const std::string& text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return PrepareUtf8BetweenTags(text);
     std::string prepared = ReplaceCharacterReferences(text, encoding);
     prepared = UnwrapHashTag(prepared);
     return FlattenLineBreaks(prepared, true);
@@ -162,11 +163,12 @@ void LayOutLines(RenderContext& context, MarkupText& markup) {
         LineStart start;
         std::string lineText = MeasureLine(context, markup, running, start);
         const bool brokenByMarkup = context.BrokenByMarkup;
+        const int room = ClampAdd(context.LineWidth, context.TrailingSpaceWidth);
         const TRect line = AlignedLineRect(context, running);
         if (!context.Params.MeasureOnly) {
             PositionLine(context, std::move(lineText), line, start, anchorCount, listDepth);
             if (context.Trace != nullptr && !context.Params.HitTestOnly)
-                context.Trace->LineDrawn(line, brokenByMarkup);
+                context.Trace->LineDrawn(line, brokenByMarkup, room);
         }
         const int height = LineExtent(context);
         top += height;

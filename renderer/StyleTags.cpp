@@ -3,6 +3,7 @@
 #include "CanvasState.h"
 #include "ColorValues.h"
 #include "TextHelpers.h"
+#include "TextPreparation.h"
 #include "TurnedFont.h"
 
 namespace htmlpopup {
@@ -70,7 +71,8 @@ void HandleFontTag(RenderContext& context, const std::string& tag) {
     const bool textColors = !context.Params.IgnoreTextColors;
     std::string value;
 
-    if (FindAttribute(attributes, "FACE", value)) SetFontName(canvas, value);
+    if (FindAttribute(attributes, "FACE", value))
+        SetFontName(canvas, context.Utf8() ? DecodeAttributeValue(value) : value);
     // " COLOR" with its space, so that BGCOLOR is not taken for it.
     if (FindAttribute(attributes, " COLOR", value) && textColors && !value.empty())
         SetFontColor(canvas, ColorValue(value));

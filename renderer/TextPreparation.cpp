@@ -151,6 +151,72 @@ std::string ReplaceCharacterReferences(std::string text, TextEncoding encoding) 
     return out;
 }
 
+// The text between tags goes through `prepare`; a tag, from "<" up to and
+// including its ">" (or the text's end), stays as it is.
+template <typename Prepare>
+std::string PrepareBetweenTags(const std::string& text, const Prepare& prepare) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t tag = text.find('<', at);
+        out += prepare(text.substr(at, tag == std::string::npos ? std::string::npos : tag - at));
+        if (tag == std::string::npos) break;
+        const size_t close = text.find('>', tag);
+        const size_t end = close == std::string::npos ? text.size() : close + 1;
+        out.append(text, tag, end - tag);
+        at = end;
+    }
+    return out;
+}
+
+std::string PrepareUtf8BetweenTags(const std::string& text) {
+    const std::string replaced = PrepareBetweenTags(text, [](const std::string& between) {
+        return ReplaceCharacterReferences(between, TextEncoding::Utf8);
+    });
+    return PrepareBetweenTags(UnwrapHashTag(replaced), [](const std::string& between) {
+        std::string ends;
+        ends.reserve(between.size());
+        for (size_t i = 0; i < between.size(); ++i) {
+            const bool pairedLineFeed = between[i] == '\n' && i > 0 && between[i - 1] == '\r';
+            if (!pairedLineFeed) ends += between[i] == '\n' ? '\r' : between[i];
+        }
+        return FlattenLineBreaks(ends, true);
+    });
+}
+
+std::string DecodeAttributeValue(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    size_t i = 0;
+    while (i < value.size()) {
+        const size_t amp = value.find('&', i);
+        out.append(value, i, amp == std::string::npos ? std::string::npos : amp - i);
+        if (amp == std::string::npos) break;
+        char32_t codePoint = 0;
+        size_t length = 1;
+        if (const Reference* reference = EntryReferenceAt(value, amp)) {
+            out += reference == &kEntryReferences[0] ? "&" : reference->Utf8Text;
+            length = std::strlen(reference->Name);
+        } else if (MatchesNoCase(value, amp, "&lt;")) {
+            out += '<';
+            length = 4;
+        } else if (MatchesNoCase(value, amp, "&gt;")) {
+            out += '>';
+            length = 4;
+        } else if (MatchesNoCase(value, amp, "&nbsp;")) {
+            out += "\u00A0";
+            length = 6;
+        } else if (ReadNumericReference(value, amp, codePoint, length)) {
+            AppendUtf8(out, codePoint);
+        } else {
+            out += '&';
+        }
+        i = amp + length;
+    }
+    return out;
+}
+
 std::string UnwrapHashTag(const std::string& text) {
     const size_t marker = text.find("<#");
     if (marker == std::string::npos) return text;

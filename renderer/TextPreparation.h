@@ -18,6 +18,19 @@ namespace htmlpopup {
 std::string ReplaceCharacterReferences(std::string text,
                                        TextEncoding encoding = TextEncoding::Windows1252);
 
+// A UTF-8 text's preparation, in which tags keep what they hold: the
+// references are replaced and line ends flattened in the text between tags
+// only, so that an attribute value can hold any character (its references are
+// decoded once where the value is read, DecodeAttributeValue), a line end
+// included. Between tags every line end breaks the line: a carriage return and
+// line feed, a carriage return, and a line feed alone.
+std::string PrepareUtf8BetweenTags(const std::string& text);
+
+// An attribute value of a UTF-8 text with its references decoded once, left to
+// right, in any letter case: the entry references ("&amp;" is one "&"), "&lt;",
+// "&gt;", "&nbsp;" (U+00A0) and the numeric references.
+std::string DecodeAttributeValue(const std::string& value);
+
 // 'a<#b>c' gives 'a#bc': the first "<#" loses its "<" and the first ">" after it.
 std::string UnwrapHashTag(const std::string& text);
 

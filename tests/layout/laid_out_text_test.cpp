@@ -151,7 +151,7 @@ TEST(LaidOutText, ShowsEachCharacterOnceWithTheMarkupsLineBreaks) {
          "<A href=\"open\">open the folder</A> to see them.",
          80, "Moved 3 files to the folder you chose. Undo or open the folder to see them."},
         {"one<BR>two<BR><BR>four", 200, "one\ntwo\n\nfour"},
-        {"first </P>second<HR>third", 200, "first\nsecond\nthird"},
+        {"first </P>second<HR>third<BR>", 200, "first \nsecond\nthird\n"},
         {"<UL><LI>one<LI>two</UL>", 200, "one\ntwo"},
         {"R&&D &amp; &copy; <Z>hidden</Z>shown", 200, "R&D & \xA9 shown"},
         {"<SHAD>once</SHAD> <B>bold</B><I>italic</I>", 200, "once bolditalic"},

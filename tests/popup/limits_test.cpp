@@ -1,6 +1,7 @@
 // A popup stays within its screen whatever its text asks for: sizes at the ends
 // of int are clamped (no overflow), a text taller than the screen is cut at its
 // bottom, and the mouse over a huge text asks only the kept layout.
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -67,6 +68,39 @@ TEST_F(PopupLimitsTest, TheMouseOverAHugeTextAsksTheKeptLayout) {
     for (int y : {10, 30, 50}) SendMouse(window, QEvent::MouseMove, 20, y);
     EXPECT_EQ(RenderMarkupCalls() - before, 0u);
     EXPECT_NE(window.HoverAnchor(), -1);
+}
+
+TEST_F(PopupLimitsTest, ATrailingSpaceOrImageWidensTheHintByWhatItTakesOnly) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString square = folder.filePath("square.png");
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(square));
+    const auto hintOf = [](const QString& text) {
+        Popup popup;
+        popup.setText(text);
+        return popup.sizeHint();
+    };
+    const int space = QFontMetrics(Popup().font()).horizontalAdvance(QLatin1Char(' '));
+    const QString picture = "<img src=\"FILE://" + square + "\">";
+    struct Case {
+        QString text;
+        QString trailing;
+        int widerBy;  // at most
+    };
+    const Case cases[] = {
+        {"Hello world", " ", space + 1}, {"Hello <b>world</b>", " ", space + 1},
+        {"Hello world", picture, 16},    {"Hello world", " " + picture, space + 16 + 1},
+        {"Hello world", "<br>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.text + c.trailing).toStdString());
+        const QSize without = hintOf(c.text);
+        const QSize with = hintOf(c.text + c.trailing);
+        EXPECT_GE(with.width(), without.width());
+        EXPECT_LE(with.width(), without.width() + c.widerBy);
+    }
 }
 
 }  // namespace
