@@ -22,6 +22,7 @@
 #include "PopupWindow.h"
 #include "ReadableColor.h"
 #include "ToastStack.h"
+#include "ToolTipPalette.h"
 
 namespace htmlpopup {
 
@@ -66,7 +67,7 @@ public:
     // The effective values: the ones set, or those the application gives.
     QFont Font() const { return font.value_or(QToolTip::font()); }
     QColor Background() const {
-        return background.value_or(QGuiApplication::palette().color(QPalette::ToolTipBase));
+        return background.value_or(ToolTipPalette().color(QPalette::ToolTipBase));
     }
     // What the text is drawn on: the background, or the gradient's two ends.
     QList<QColor> Backgrounds() const {
@@ -76,16 +77,19 @@ public:
     }
     QColor TextColor() const {
         if (textColor) return *textColor;
-        return ReadableOn(QGuiApplication::palette().color(QPalette::ToolTipText), Backgrounds());
+        return ReadableOn(ToolTipPalette().color(QPalette::ToolTipText), Backgrounds());
     }
     QColor LinkColor() const {
         if (linkColor) return *linkColor;
-        return ReadableOn(QGuiApplication::palette().color(QPalette::Link), Backgrounds());
+        return ReadableOn(ToolTipPalette().color(QPalette::Link), Backgrounds());
     }
 
     // Puts the effective font and colours into the look, shows it, and
     // announces those that changed.
     void ApplyLook();
+    // The same when the application's tool-tip font or palette, which the look
+    // follows until set, has changed since (Qt tells no one of a new one).
+    void FollowApplication();
     // The look changed: the window shows it, fitted to the text.
     void ShowLook();
     // Fits a shown window to a new size hint, keeping its place on the screen.
@@ -153,6 +157,13 @@ void Popup::Private::ApplyLook() {
     if (look.LinkColor != before.LinkColor) emit q->linkColorChanged(look.LinkColor);
     if (!alive) return;
     if (look.Background != before.Background) emit q->backgroundColorChanged(look.Background);
+}
+
+void Popup::Private::FollowApplication() {
+    const PopupLook& look = Look();
+    if (look.Font != Font() || look.TextColor != TextColor() || look.LinkColor != LinkColor() ||
+        look.Background != Background())
+        ApplyLook();
 }
 
 void Popup::Private::ShowLook() {
@@ -405,6 +416,7 @@ void Popup::setTimeout(int milliseconds) {
 }
 
 QSize Popup::sizeHint() const {
+    d->FollowApplication();
     return d->SizeHint();
 }
 
@@ -426,6 +438,7 @@ QWindow* Popup::windowHandle() const {
 }
 
 void Popup::showAt(const QPoint& globalPos) {
+    d->FollowApplication();
     d->LeaveToastStack();
     QScreen* screen = ScreenAt(globalPos);
     const QSize size = d->Size(screen);
@@ -436,6 +449,7 @@ void Popup::showAt(const QPoint& globalPos) {
 
 void Popup::showNear(QWidget* widget) {
     if (!widget) return;
+    d->FollowApplication();
     d->LeaveToastStack();
     const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     QScreen* screen = widget->screen() ? widget->screen() : ScreenAt(area.center());
@@ -447,6 +461,7 @@ void Popup::showNear(QWidget* widget) {
 }
 
 void Popup::showToast() {
+    d->FollowApplication();
     if (d->toast && isVisible()) {
         d->RestartTimer();
         return;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "ClampedMath.h"
 #include "FileIcons.h"
@@ -190,6 +191,8 @@ void PopupView::FocusOnAnchor(int index) {
     focusAnchor_ = index;
     emit repaintRequested(QRegion(0, 0, size_.width(), size_.height()));
     emit focusMoved(index);
+    // As a label tells of the link its keyboard focus moves to.
+    ReportHovered(index >= 0 ? LinkAt(index).target : QString());
 }
 
 int PopupView::NextAnchor(int current, bool forward) {
@@ -278,8 +281,11 @@ void PopupView::SetHoverAnchor(int anchor) {
         RepaintAnchor(anchor);
     }
     hoverAnchor_ = anchor;
-    const QString target = anchor > 0 ? LinkAt(anchor - 1).target : QString();
     emit cursorChanged(anchor > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ReportHovered(anchor > 0 ? LinkAt(anchor - 1).target : QString());
+}
+
+void PopupView::ReportHovered(const QString& target) {
     if (target == hoverTarget_) return;
     hoverTarget_ = target;
     emit linkHovered(target);
@@ -297,9 +303,15 @@ void PopupView::MouseLeft() {
 }
 
 void PopupView::MousePressed(const QPoint& point) {
+    pressedAnchor_ = -1;
+    Guarded([&] { pressedAnchor_ = Shown().AnchorAt(point.x(), point.y()); });
+}
+
+void PopupView::MouseReleased(const QPoint& point) {
+    const int pressed = std::exchange(pressedAnchor_, -1);
     int anchor = -1;
     Guarded([&] { anchor = Shown().AnchorAt(point.x(), point.y()); });
-    if (anchor >= 0) ActivateLink(anchor);
+    if (anchor >= 0 && anchor == pressed) ActivateLink(anchor);
 }
 
 bool PopupView::KeyPressed(int key) {

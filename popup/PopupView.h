@@ -99,7 +99,10 @@ public:
     // The mouse, in view coordinates.
     void MouseMoved(const QPoint& point);
     void MouseLeft();
+    // A link is activated when the button is released over the link it was
+    // pressed on: pressing, moving off and releasing activates nothing.
     void MousePressed(const QPoint& point);
+    void MouseReleased(const QPoint& point);
     // A key: true when the view took it.
     bool KeyPressed(int key);
 
@@ -108,7 +111,8 @@ signals:
     void cursorChanged(Qt::CursorShape shape);
     // A link was clicked, or activated from the keyboard: its exact target.
     void linkActivated(const QString& target);
-    // The mouse moved onto a link (its target) or off it (empty).
+    // The mouse moved onto a link (its target) or off it (empty), or the focus
+    // frame moved to a link or off the links.
     void linkHovered(const QString& target);
     // The focus frame moved to link `index` (-1: none).
     void focusMoved(int index);
@@ -125,6 +129,7 @@ private:
     const QPixmap& Background(qreal ratio);
     void PaintFocusFrames(QtCanvas& canvas);
     void SetHoverAnchor(int anchor);
+    void ReportHovered(const QString& target);
     void RepaintAnchor(int anchor);
     // Runs a step that lays the text out; a picture that cannot be decoded
     // ends the step with a warning instead of ending the program.
@@ -140,6 +145,7 @@ private:
     QPixmap background_;
     int hoverAnchor_ = -1;
     int focusAnchor_ = -1;
+    int pressedAnchor_ = -1;
     QString hoverTarget_;
 };
 

@@ -78,7 +78,11 @@ void PopupWindow::leaveEvent(QEvent*) {
 
 void PopupWindow::mousePressEvent(QMouseEvent* event) {
     TakeFocus();
-    view_.MousePressed(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) view_.MousePressed(event->position().toPoint());
+}
+
+void PopupWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) view_.MouseReleased(event->position().toPoint());
 }
 
 void PopupWindow::keyPressEvent(QKeyEvent* event) {

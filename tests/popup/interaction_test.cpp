@@ -85,6 +85,7 @@ TEST_F(PopupInteractionTest, HoveringAndClickingReportTheExactTargets) {
     EXPECT_EQ(hovered.at(2).at(0).toString(), "mailto:someone@example.com");
 
     SendMouse(WindowOf(popup), QEvent::MouseButtonPress, second.x(), second.y());
+    SendMouse(WindowOf(popup), QEvent::MouseButtonRelease, second.x(), second.y());
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated.at(0).at(0).toString(), "mailto:someone@example.com");
 
@@ -108,6 +109,7 @@ TEST_F(PopupInteractionTest, UnicodeTextsAndTargetsArriveExactly) {
     ASSERT_GE(hovered.size(), 1);
     EXPECT_EQ(hovered.at(0).at(0).toString(), target);
     SendMouse(WindowOf(popup), QEvent::MouseButtonPress, link.x(), link.y());
+    SendMouse(WindowOf(popup), QEvent::MouseButtonRelease, link.x(), link.y());
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated.at(0).at(0).toString(), target);
     EXPECT_EQ(WindowOf(popup).PlainText(), QString::fromUtf8("日本語 — Grüße, Привет, €5 😀"));
@@ -191,6 +193,7 @@ TEST_F(PopupInteractionTest, ASlotMayDeleteThePopupWhileItHandlesALink) {
         if (way == Way::Click) {
             const QPoint point = PointOnAnchor(*popup, 1);
             SendMouse(*window, QEvent::MouseButtonPress, point.x(), point.y());
+            SendMouse(*window, QEvent::MouseButtonRelease, point.x(), point.y());
         } else if (way == Way::Enter) {
             SendKey(*popup, Qt::Key_Tab);
             SendKey(*popup, Qt::Key_Return);
@@ -202,6 +205,52 @@ TEST_F(PopupInteractionTest, ASlotMayDeleteThePopupWhileItHandlesALink) {
         EXPECT_FALSE(window->isVisible());
         ASSERT_TRUE(WaitUntil([&] { return window.isNull(); }));
     }
+}
+
+// As a label's: a link is activated by a release over the link it was pressed
+// on, and the keyboard's frame tells of the link it moves to.
+TEST_F(PopupInteractionTest, ALinkIsActivatedOnReleaseOverItAndTheKeyboardTellsOfItsLink) {
+    Popup popup;
+    popup.setText(kTwoLinks);
+    popup.showAt(QPoint(100, 100));
+    PopupWindow& window = WindowOf(popup);
+    const QPoint first = PointOnAnchor(popup, 1);
+    const QPoint second = PointOnAnchor(popup, 2);
+    ASSERT_NE(first, QPoint(-1, -1));
+    ASSERT_NE(second, QPoint(-1, -1));
+    QSignalSpy activated(&popup, &Popup::linkActivated);
+    struct Click {
+        QPoint press;
+        QPoint release;
+        bool activates;
+    };
+    const Click clicks[] = {
+        {first, first, true},
+        {first, second, false},        // pressed on one link, released on another
+        {first, QPoint(1, 1), false},  // dragged off the link
+        {QPoint(1, 1), first, false},  // pressed beside the link
+        {second, second, true},
+    };
+    int expected = 0;
+    for (const Click& click : clicks) {
+        SendMouse(window, QEvent::MouseButtonPress, click.press.x(), click.press.y());
+        EXPECT_EQ(activated.size(), expected) << "nothing on the press";
+        SendMouse(window, QEvent::MouseButtonRelease, click.release.x(), click.release.y());
+        if (click.activates) ++expected;
+        ASSERT_EQ(activated.size(), expected);
+    }
+    EXPECT_EQ(activated.at(0).at(0).toString(), "https://example.com/first?a=1&b=2");
+    EXPECT_EQ(activated.at(1).at(0).toString(), "mailto:someone@example.com");
+
+    SendMouse(window, QEvent::MouseMove, 1, 1);
+    QSignalSpy hovered(&popup, &Popup::linkHovered);
+    SendKey(popup, Qt::Key_Tab);
+    SendKey(popup, Qt::Key_Tab);
+    popup.hide();
+    ASSERT_EQ(hovered.size(), 3);
+    EXPECT_EQ(hovered.at(0).at(0).toString(), "https://example.com/first?a=1&b=2");
+    EXPECT_EQ(hovered.at(1).at(0).toString(), "mailto:someone@example.com");
+    EXPECT_EQ(hovered.at(2).at(0).toString(), QString()) << "the frame is gone with the popup";
 }
 
 }  // namespace

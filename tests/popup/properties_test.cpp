@@ -134,5 +134,41 @@ TEST_F(PopupPropertiesTest, SettingsReachAShownPopupAtOnce) {
     EXPECT_EQ(popup.geometry().size(), thin + QSize(10, 10));
 }
 
+// The tool-tip palette and font, which Qt announces to no one, are followed as
+// they are when asked for, and then whichever palette changed last.
+TEST_F(PopupPropertiesTest, TheToolTipPaletteAndFontAreFollowed) {
+    const QPalette toolTipPalette = QToolTip::palette();
+    const QFont toolTipFont = QToolTip::font();
+    Popup popup;
+    popup.setText("Some words");
+    const QSize before = popup.sizeHint();
+
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor(0x30, 0x10, 0x10));
+    palette.setColor(QPalette::ToolTipText, QColor(0xff, 0xee, 0xee));
+    QToolTip::setPalette(palette);
+    QFont larger = toolTipFont;
+    larger.setPointSizeF(toolTipFont.pointSizeF() * 2);
+    QToolTip::setFont(larger);
+    EXPECT_EQ(popup.backgroundColor(), QColor(0x30, 0x10, 0x10));
+    EXPECT_EQ(popup.textColor(), QColor(0xff, 0xee, 0xee));
+    EXPECT_EQ(popup.font(), larger);
+    const QSize after = popup.sizeHint();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_GT(after.height(), before.height());
+    popup.showAt(QPoint(100, 100));
+    const QImage shown = Grab(popup);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), QColor(0x30, 0x10, 0x10));
+
+    // A dark theme set for the whole application afterwards is followed too.
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::ToolTipBase, QColor(0x10, 0x10, 0x30));
+    QApplication::setPalette(dark);
+    EXPECT_EQ(popup.backgroundColor(), QColor(0x10, 0x10, 0x30));
+
+    QToolTip::setPalette(toolTipPalette);
+    QToolTip::setFont(toolTipFont);
+}
+
 }  // namespace
 }  // namespace htmlpopup
