@@ -1,5 +1,5 @@
 # The public headers: what a program includes. The Qt popup's are
-# <htmlpopup/NAME.h>: Popup.h and what it includes. The classic component's are
+# <htmlpopup/NAME.h>: Popup.h, ToolTip.h and what they include. The classic component's are
 # a part of their own, <htmlpopup/classic/NAME.h>: HTMLPopup.h with the
 # components its properties refer to (ImageList.h, PictureContainer.h), its
 # failure reporter (ErrorReporting.h) and the platform choice for its roll-up
@@ -48,7 +48,7 @@ function(htmlpopup_public_header_closure out)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
 
-htmlpopup_public_header_closure(HTMLPOPUP_PUBLIC_HEADERS Popup.h)
+htmlpopup_public_header_closure(HTMLPOPUP_PUBLIC_HEADERS Popup.h ToolTip.h)
 htmlpopup_public_header_closure(HTMLPOPUP_CLASSIC_HEADERS HTMLPopup.h ImageList.h
   PictureContainer.h ErrorReporting.h PlatformSelection.h)
 

@@ -37,7 +37,7 @@ function(check_headers prefix)
   # The Qt popup's part is what its header needs and nothing more.
   file(GLOB popup_part RELATIVE ${prefix}/include/htmlpopup ${prefix}/include/htmlpopup/*.h)
   list(SORT popup_part)
-  if(NOT popup_part STREQUAL "Escaped.h;Export.h;Popup.h")
+  if(NOT popup_part STREQUAL "Escaped.h;Export.h;Popup.h;ToolTip.h")
     message(FATAL_ERROR "include/htmlpopup/ holds ${popup_part}")
   endif()
   file(GLOB outside LIST_DIRECTORIES true RELATIVE ${prefix}/include ${prefix}/include/*)
