@@ -1,6 +1,7 @@
 # Installs the library into fresh prefixes and builds a small program against each
 # install in the two ways another project would: through the CMake package
 # (find_package(htmlpopup)) and through the pkg-config file; runs each program.
+# The examples are built against each install too, as a project of their own.
 # The static libraries of the build under test are installed first; with
 # SHARED_BUILD_DIR the project is also built there with BUILD_SHARED_LIBS=ON and
 # installed. Each install must hold the public headers under include/htmlpopup
@@ -46,8 +47,20 @@ function(check_headers prefix)
   endif()
 endfunction()
 
-# Builds and runs the consumer against `prefix`, through CMake and pkg-config.
+# Builds and runs the consumer against `prefix`, through CMake and pkg-config,
+# and builds the examples as a project of their own against it.
 function(build_consumers prefix label)
+  set(examples ${WORK_DIR}/examples-${label})
+  run("${label}: configure the examples" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${examples}
+    -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")
+  run("${label}: build the examples" ${CMAKE_COMMAND} --build ${examples})
+  foreach(example toast/htmlpopup-toast-example tooltip/htmlpopup-tooltip-example)
+    if(NOT EXISTS ${examples}/${example})
+      message(FATAL_ERROR "${label}: the examples' build made no ${example}")
+    endif()
+  endforeach()
+
   set(build ${WORK_DIR}/consumer-${label})
   run("${label}: configure the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${build}
     -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
