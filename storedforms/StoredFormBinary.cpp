@@ -146,20 +146,23 @@ private:
         while (PeekByte() != 0) {
             StoredProperty property;
             property.Name = ReadShortString();
-            property.Value = ReadValue();
+            property.Value = ReadValue(false);
             properties.push_back(std::move(property));
         }
         ++pos_;
         return properties;
     }
 
-    StoredValue ReadValue() {
+    // Inside a list nil is the only spelling of a Null (a 0 there ends the list);
+    // as a property's value it is kept apart from Null.
+    StoredValue ReadValue(bool inList) {
         const std::size_t at = pos_;
         const std::uint8_t tag = ReadByte();
         switch (static_cast<StoredValueTag>(tag)) {
             case StoredValueTag::Null:
-            case StoredValueTag::Nil:
                 return StoredValue();
+            case StoredValueTag::Nil:
+                return inList ? StoredValue() : StoredValue::MakeNil();
             case StoredValueTag::List:
                 return ReadList();
             case StoredValueTag::Int8:
@@ -207,7 +210,7 @@ private:
     StoredValue ReadList() {
         StoredFormDepth level(depth_, [this] { FailTooDeep(); });
         std::vector<StoredValue> elements;
-        while (PeekByte() != 0) elements.push_back(ReadValue());
+        while (PeekByte() != 0) elements.push_back(ReadValue(true));
         ++pos_;
         return StoredValue::MakeList(std::move(elements));
     }
@@ -364,7 +367,7 @@ private:
     void WriteValue(const StoredValue& value, bool inList) {
         switch (value.ValueKind) {
             case Kind::Null:
-                WriteTag(inList ? StoredValueTag::Nil : StoredValueTag::Null);
+                WriteTag(inList || value.StoredAsNil ? StoredValueTag::Nil : StoredValueTag::Null);
                 return;
             case Kind::Integer:
                 return WriteInteger(value.Integer);

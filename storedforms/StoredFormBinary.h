@@ -7,7 +7,7 @@
 // property is its dotted name and a tagged value.
 //
 // The reader accepts every value kind, in each of its encodings (8/16/32/64-bit
-// integers; short, long, wide and UTF-8 strings; the five number kinds; nil as
+// integers; short, long, wide and UTF-8 strings; the five number kinds; nil and
 // Null), and rejects with an Exception naming the cause what the model cannot hold
 // (ordered collection items) and every malformed or truncated stream. It never
 // reads past the end, never allocates more than the data can fill and nests at
@@ -50,7 +50,9 @@ enum class StoredValueTag : std::uint8_t {
 
 // Writes `root` with the signature. Integers take the smallest tag that holds them,
 // Windows-1252 strings a short string up to 255 bytes and a long one beyond; wide
-// and UTF-8 strings and numbers keep their own tags. Throws Exception
+// and UTF-8 strings and numbers keep their own tags. A property's Null is nil when
+// it was stored so (StoredValue::StoredAsNil); inside a list, where a 0 would end
+// the list, every Null is nil, and reads back as a plain Null. Throws Exception
 // for what the form cannot express: an empty class name or property name, a name
 // longer than 255 bytes (class names: 239, since longer would read as object
 // flags), an empty set element, or nesting beyond kStoredFormMaxDepth.

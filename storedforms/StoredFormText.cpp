@@ -121,7 +121,7 @@ private:
     void WriteValue(const StoredValue& value, int level) {
         switch (value.ValueKind) {
             case Kind::Null:
-                out_ += "Null";
+                out_ += value.StoredAsNil ? "nil" : "Null";
                 return;
             case Kind::Integer:
                 out_ += std::to_string(value.Integer);
@@ -396,7 +396,9 @@ private:
             value = StoredValue::MakeBoolean(true);
         else if (token.IsKeyword("False"))
             value = StoredValue::MakeBoolean(false);
-        else if (!token.IsKeyword("Null") && !token.IsKeyword("nil"))
+        else if (token.IsKeyword("nil"))
+            value = StoredValue::MakeNil();
+        else if (!token.IsKeyword("Null"))
             value = StoredValue::MakeIdentifier(token.Text);
         lexer_.Next();
         return value;
