@@ -10,43 +10,19 @@
 // integers; short, long, wide and UTF-8 strings; the five number kinds; nil and
 // Null), and rejects with an Exception naming the cause what the model cannot hold
 // (ordered collection items) and every malformed or truncated stream. It never
-// reads past the end, never allocates more than the data can fill and nests at
-// most kStoredFormMaxDepth levels.
+// reads past the end, never allocates more for a value than the data can fill and
+// nests at most kStoredFormMaxDepth levels.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "StoredFormBinaryLayout.h"
+#include "StoredFormSink.h"
 #include "StoredValue.h"
 
 namespace htmlpopup {
-
-// The binary value tags, by their number in the stream.
-enum class StoredValueTag : std::uint8_t {
-    Null = 0,
-    List = 1,
-    Int8 = 2,
-    Int16 = 3,
-    Int32 = 4,
-    Extended = 5,
-    String = 6,
-    Ident = 7,
-    False = 8,
-    True = 9,
-    Binary = 10,
-    Set = 11,
-    LString = 12,
-    Nil = 13,
-    Collection = 14,
-    Single = 15,
-    Currency = 16,
-    Date = 17,
-    WString = 18,
-    Int64 = 19,
-    Utf8String = 20,
-    Double = 21,
-};
 
 // Writes `root` with the signature. Integers take the smallest tag that holds them,
 // Windows-1252 strings a short string up to 255 bytes and a long one beyond; wide
@@ -62,6 +38,9 @@ std::vector<std::uint8_t> WriteBinaryForm(const StoredObject& root);
 // object, nothing after it.
 StoredObject ReadBinaryForm(const std::uint8_t* data, std::size_t size);
 StoredObject ReadBinaryForm(const std::vector<std::uint8_t>& data);
+// The same, telling `sink` the form's steps as they are read; a failure can come
+// after the sink has been told the steps before it.
+void ReadBinaryForm(const std::uint8_t* data, std::size_t size, StoredFormSink& sink);
 
 // True when `data` begins as a binary form does: with the signature "TPF0" or with a
 // resource header's 0xFF (but not with FF FE, the byte-order mark of UTF-16 text).

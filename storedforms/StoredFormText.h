@@ -34,7 +34,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "StoredFormSink.h"
 #include "StoredValue.h"
 
 namespace htmlpopup {
@@ -48,6 +50,9 @@ namespace htmlpopup {
 std::string WriteTextForm(const StoredObject& root);
 
 // Reads one root object; only white space may follow its "end".
-StoredObject ReadTextForm(const std::string& text);
+StoredObject ReadTextForm(std::string_view text);
+// The same, telling `sink` the form's steps as they are read; a failure can come
+// after the sink has been told the steps before it.
+void ReadTextForm(std::string_view text, StoredFormSink& sink);
 
 }  // namespace htmlpopup
