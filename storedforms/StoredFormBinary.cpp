@@ -31,6 +31,11 @@ public:
             Fail("unexpected data after the root object at byte " + std::to_string(pos_));
     }
 
+    // Fails with `message` at the byte the reader has reached.
+    [[noreturn]] void FailHere(const std::string& message) const {
+        Fail(message + " at byte " + std::to_string(pos_));
+    }
+
 private:
     [[noreturn]] void Fail(const std::string& message) const { ThrowStoredFormError(message); }
 
@@ -89,9 +94,7 @@ private:
         pos_ += sizeof kStoredFormSignature;
     }
 
-    [[noreturn]] void FailTooDeep() const {
-        Fail(StoredFormTooDeepMessage() + " at byte " + std::to_string(pos_));
-    }
+    [[noreturn]] void FailTooDeep() const { FailHere(StoredFormTooDeepMessage()); }
 
     void ReadObject() {
         StoredFormDepth level(depth_, [this] { FailTooDeep(); });
@@ -299,8 +302,11 @@ void ReadBinaryForm(const std::uint8_t* data, std::size_t size, StoredFormSink& 
 }
 
 StoredObject ReadBinaryForm(const std::uint8_t* data, std::size_t size) {
-    StoredFormTreeBuilder builder;
-    ReadBinaryForm(data, size, builder);
+    if (data == nullptr && size != 0) ThrowStoredFormError("no data");
+    BinaryFormReader reader(data, size);
+    StoredFormTreeBuilder builder(
+        size, [&reader](const std::string& message) { reader.FailHere(message); });
+    reader.ReadRoot(builder);
     return builder.TakeRoot();
 }
 

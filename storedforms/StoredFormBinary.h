@@ -11,7 +11,9 @@
 // Null), and rejects with an Exception naming the cause what the model cannot hold
 // (ordered collection items) and every malformed or truncated stream. It never
 // reads past the end, never allocates more for a value than the data can fill and
-// nests at most kStoredFormMaxDepth levels.
+// nests at most kStoredFormMaxDepth levels. Read whole, a form whose objects and
+// values would take more memory than StoredFormTreeMemoryLimit gives for its size
+// (StoredFormTree.h) is refused too.
 #pragma once
 
 #include <cstddef>

@@ -26,9 +26,11 @@ public:
             Fail("unexpected " + Current().Describe() + " after the root object's 'end'");
     }
 
+    // Fails with `message` on the line of the current token.
+    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(message); }
+
 private:
     const StoredFormToken& Current() const { return lexer_.Current(); }
-    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(message); }
     [[noreturn]] void FailTooDeep() const { Fail(StoredFormTooDeepMessage()); }
 
     [[noreturn]] void Expected(const std::string& what) const {
@@ -230,8 +232,10 @@ void ReadTextForm(std::string_view text, StoredFormSink& sink) {
 }
 
 StoredObject ReadTextForm(std::string_view text) {
-    StoredFormTreeBuilder builder;
-    ReadTextForm(text, builder);
+    TextFormParser parser(text);
+    StoredFormTreeBuilder builder(text.size(),
+                                  [&parser](const std::string& message) { parser.Fail(message); });
+    parser.ReadRoot(builder);
     return builder.TakeRoot();
 }
 

@@ -49,7 +49,9 @@ namespace htmlpopup {
 // kStoredFormMaxDepth.
 std::string WriteTextForm(const StoredObject& root);
 
-// Reads one root object; only white space may follow its "end".
+// Reads one root object; only white space may follow its "end". A form whose
+// objects and values would take more memory than StoredFormTreeMemoryLimit gives
+// for the text's size (StoredFormTree.h) is refused.
 StoredObject ReadTextForm(std::string_view text);
 // The same, telling `sink` the form's steps as they are read; a failure can come
 // after the sink has been told the steps before it.
