@@ -7,7 +7,8 @@
 // form spends one byte on a nil. So the builder counts the bytes the tree holds
 // (its vectors of objects, properties, values and items by their capacity, and
 // the text and bytes they own) and refuses, before it allocates them, more than
-// StoredFormTreeMemoryLimit of the form's size.
+// StoredFormTreeMemoryLimit of the form's size. A form beyond that still converts
+// from one form to the other (StoredFormConversion.h), which builds no tree.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A program of its own: it replaces the global allocator to record, while a
 // reader runs, the largest single allocation (a count read from the data is
 // checked before anything is allocated for it) and the most bytes allocated at
-// once (what a read holds, against the size of its input). Kept
+// once (what a read or a conversion holds, against the size of its input). Kept
 // apart so the other tests keep the sanitizers' own allocator checks.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 
 #include "Exception.h"
 #include "StoredFormBinary.h"
+#include "StoredFormConversion.h"
+#include "StoredFormResourceHeader.h"
 #include "StoredFormText.h"
 #include "StoredFormTree.h"
 
@@ -184,7 +186,48 @@ std::string_view AsText(const Bytes& form) {
     return {reinterpret_cast<const char*>(form.data()), form.size()};
 }
 
+// Counts what it is given and keeps none of it, as a file would.
+class CountingOutput final : public StoredFormOutput {
+public:
+    void Write(const char*, std::size_t size) override { Count += size; }
+    std::size_t Count = 0;
+};
+
 constexpr std::size_t kBytesPerFormByte = 32;
+
+// From one form to the other the form is never whole in memory: what the
+// conversion holds stays far below 32 bytes for each byte of its input.
+TEST(StoredFormAllocation, ConvertingHoldsLittleBesidesTheInput) {
+    constexpr std::size_t kItems = 100000;
+    constexpr std::size_t kSmallConstant = 1 << 20;
+    struct Case {
+        const char* Name;
+        Bytes Form;
+        StoredFormTarget Target;
+    };
+    const Case cases[] = {
+        {"binary nils to text", BinaryNilList(kItems), StoredFormTarget::Text},
+        {"binary properties to text", BinaryProperties(kItems), StoredFormTarget::Text},
+        {"text nils to binary", TextNilList(kItems), StoredFormTarget::BinaryWithResourceHeader},
+        {"text properties to binary", TextProperties(kItems), StoredFormTarget::Binary},
+    };
+    for (const Case& c : cases) {
+        CountingOutput output;
+        const Held held =
+            HeldWhile([&] { ConvertStoredForm(c.Form.data(), c.Form.size(), c.Target, output); });
+        EXPECT_EQ(held.Failure, "") << c.Name;
+        EXPECT_LE(held.PeakBytes, kBytesPerFormByte * c.Form.size() + kSmallConstant) << c.Name;
+        EXPECT_LE(held.PeakBytes, kSmallConstant) << c.Name;
+        std::size_t expected = 0;
+        if (c.Target == StoredFormTarget::Text)
+            expected = WriteTextForm(ReadBinaryForm(c.Form)).size();
+        else
+            expected = WriteBinaryForm(ReadTextForm(AsText(c.Form))).size();
+        if (c.Target == StoredFormTarget::BinaryWithResourceHeader)
+            expected += ResourceHeader("T", expected).size();
+        EXPECT_EQ(output.Count, expected) << c.Name;
+    }
+}
 
 // Read into a tree, where every value takes a StoredValue, the forms above hold
 // many times their size: reading stops with the cause before the tree takes more
