@@ -4,6 +4,12 @@
 
 namespace htmlpopup {
 
+StoredValue StoredValue::MakeNil() {
+    StoredValue v;
+    v.StoredAsNil = true;
+    return v;
+}
+
 StoredValue StoredValue::MakeInteger(std::int64_t value) {
     StoredValue v;
     v.ValueKind = Kind::Integer;

@@ -5,7 +5,8 @@
 //
 // Every value keeps the kind it was stored as, so that a form read and written
 // again gives the same bytes: strings stay Windows-1252, wide (UTF-16) or UTF-8
-// strings, and floating-point values keep their exact bytes.
+// strings, floating-point values keep their exact bytes, and a Null stored as nil
+// is written back as nil.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct HTMLPOPUP_EXPORT StoredValue {
     };
 
     Kind ValueKind = Kind::Null;
+    // A Null stored as nil (a reference or event set to none): written back so, and
+    // otherwise the same Null, equal to the other.
+    bool StoredAsNil = false;
     std::int64_t Integer = 0;
     std::string Text;
     std::u16string Wide;
@@ -51,6 +55,7 @@ struct HTMLPOPUP_EXPORT StoredValue {
     std::vector<StoredValue> Elements;
     std::vector<StoredProperties> Items;
 
+    static StoredValue MakeNil();
     static StoredValue MakeInteger(std::int64_t value);
     static StoredValue MakeString(const std::string& value);
     static StoredValue MakeWideString(std::u16string value);

@@ -7,8 +7,13 @@
 //   same object, with a resource header before it too;
 // - written as text, it reads back, and written again gives the same text (the
 //   text may take a string of another kind with the same characters);
+// - holding no wide or UTF-8 string and no object both inherited and inline, it
+//   goes through the text and back to the same binary bytes;
 // - applied to a component, every string arrives as Windows-1252, and a loss is
 //   reported for a property only when its strings held a wide or UTF-8 string.
+// And the conversion that goes step by step from one form to the other
+// (ConvertStoredForm) takes what reading whole and writing takes, and gives the
+// same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +25,7 @@
 #include "Exception.h"
 #include "StoredFormApply.h"
 #include "StoredFormBinary.h"
+#include "StoredFormConversion.h"
 #include "StoredFormResourceHeader.h"
 #include "StoredFormText.h"
 
@@ -54,6 +60,18 @@ bool HoldsOnlyWindows1252Strings(const StoredValue& value) {
     return true;
 }
 
+// True when the text keeps all of `object`: no wide or UTF-8 string (the text may
+// give another kind) and no object both inherited and inline (the text says only
+// "inherited").
+bool TextKeepsAllOf(const StoredObject& object) {
+    if (object.Inherited && object.Inline) return false;
+    for (const htmlpopup::StoredProperty& property : object.Properties)
+        if (!HoldsOnlyWindows1252Strings(property.Value)) return false;
+    for (const StoredObject& child : object.Children)
+        if (!TextKeepsAllOf(child)) return false;
+    return true;
+}
+
 // Takes every property, as a component of Windows-1252 properties would.
 class Receiver : public htmlpopup::TPersistent {
 public:
@@ -85,8 +103,51 @@ void CheckRoundTrips(const StoredObject& object) {
         const auto again = Accepted([&] { return htmlpopup::ReadTextForm(*text); });
         Require(again.has_value(), "the text writer wrote what the reader refuses");
         Require(htmlpopup::WriteTextForm(*again) == *text, "text round trip changed it");
+        if (auto binary = Accepted([&] { return htmlpopup::WriteBinaryForm(object); }))
+            if (TextKeepsAllOf(object))
+                Require(htmlpopup::WriteBinaryForm(*again) == *binary,
+                        "binary through the text changed its bytes");
     }
     CheckApplying(object);
+}
+
+class KeptOutput final : public htmlpopup::StoredFormOutput {
+public:
+    void Write(const char* data, std::size_t size) override { Kept.append(data, size); }
+    std::string Kept;
+};
+
+// What reading whole and writing gives for the conversion's input and target.
+std::optional<std::string> ReadAndWritten(const std::uint8_t* data, std::size_t size,
+                                          htmlpopup::StoredFormTarget target) {
+    using htmlpopup::StoredFormTarget;
+    return Accepted([&] {
+        const StoredObject object =
+            htmlpopup::LooksLikeBinaryForm(data, size)
+                ? htmlpopup::ReadBinaryForm(data, size)
+                : htmlpopup::ReadTextForm(std::string(reinterpret_cast<const char*>(data), size));
+        if (target == StoredFormTarget::Text) return htmlpopup::WriteTextForm(object);
+        std::vector<std::uint8_t> binary = htmlpopup::WriteBinaryForm(object);
+        if (target == StoredFormTarget::BinaryWithResourceHeader)
+            binary = htmlpopup::WithResourceHeader(object.ClassName, binary);
+        return std::string(binary.begin(), binary.end());
+    });
+}
+
+void CheckConversion(const std::uint8_t* data, std::size_t size) {
+    using htmlpopup::StoredFormTarget;
+    for (StoredFormTarget target : {StoredFormTarget::Text, StoredFormTarget::Binary,
+                                    StoredFormTarget::BinaryWithResourceHeader}) {
+        KeptOutput output;
+        const bool converted = Accepted([&] {
+                                   htmlpopup::ConvertStoredForm(data, size, target, output);
+                                   return true;
+                               }).has_value();
+        const std::optional<std::string> expected = ReadAndWritten(data, size, target);
+        Require(converted == expected.has_value(), "the conversion and the tree disagree");
+        Require(converted ? output.Kept == *expected : output.Kept.empty(),
+                converted ? "the conversion wrote other bytes" : "a failed conversion wrote");
+    }
 }
 
 }  // namespace
@@ -103,5 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRoundTrips(*object);
     if (auto object = Accepted([&] { return htmlpopup::ReadTextForm("\xEF\xBB\xBF" + text); }))
         CheckRoundTrips(*object);
+    CheckConversion(data, size);
     return 0;
 }

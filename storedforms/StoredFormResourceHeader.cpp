@@ -52,12 +52,11 @@ std::size_t SkipResourceHeader(const std::uint8_t* data, std::size_t size) {
     return dataAt;
 }
 
-std::vector<std::uint8_t> WithResourceHeader(const std::string& name,
-                                             const std::vector<std::uint8_t>& form) {
+std::vector<std::uint8_t> ResourceHeader(const std::string& name, std::size_t formSize) {
     if (name.find('\0') != std::string::npos)
         ThrowStoredFormError("cannot write a resource header: the name holds a 0 byte");
-    if (form.size() > std::numeric_limits<std::uint32_t>::max())
-        ThrowStoredFormError("cannot write a resource header: " + std::to_string(form.size()) +
+    if (formSize > std::numeric_limits<std::uint32_t>::max())
+        ThrowStoredFormError("cannot write a resource header: " + std::to_string(formSize) +
                              " bytes of data are more than a 32-bit size");
     std::vector<std::uint8_t> out = {kHeaderStart};
     AppendLittleEndian(out, kRawDataType, 2);
@@ -65,7 +64,13 @@ std::vector<std::uint8_t> WithResourceHeader(const std::string& name,
         out.push_back(static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     out.push_back(0);
     AppendLittleEndian(out, kMemoryFlags, 2);
-    AppendLittleEndian(out, static_cast<std::uint32_t>(form.size()), 4);
+    AppendLittleEndian(out, static_cast<std::uint32_t>(formSize), 4);
+    return out;
+}
+
+std::vector<std::uint8_t> WithResourceHeader(const std::string& name,
+                                             const std::vector<std::uint8_t>& form) {
+    std::vector<std::uint8_t> out = ResourceHeader(name, form.size());
     out.insert(out.end(), form.begin(), form.end());
     return out;
 }

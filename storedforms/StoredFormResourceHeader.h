@@ -22,9 +22,12 @@ bool StartsWithResourceHeader(const std::uint8_t* data, std::size_t size);
 // follows.
 std::size_t SkipResourceHeader(const std::uint8_t* data, std::size_t size);
 
-// `form` with the header before it, naming the resource `name` in capitals (ASCII
-// letters; at most 63 bytes, as the platform keeps). Throws Exception for a name
-// holding a 0 byte and for data beyond a 32-bit size.
+// The header for a form of `formSize` bytes, naming the resource `name` in
+// capitals (ASCII letters; at most 63 bytes, as the platform keeps). Throws
+// Exception for a name holding a 0 byte and for data beyond a 32-bit size.
+std::vector<std::uint8_t> ResourceHeader(const std::string& name, std::size_t formSize);
+
+// `form` with its header before it.
 std::vector<std::uint8_t> WithResourceHeader(const std::string& name,
                                              const std::vector<std::uint8_t>& form);
 

@@ -3,276 +3,34 @@
 #include <cstdint>
 #include <limits>
 
-#include "Charset.h"
-#include "StoredFloat.h"
 #include "StoredFormError.h"
+#include "StoredFormOutput.h"
 #include "StoredFormTextLexer.h"
+#include "StoredFormTextNames.h"
+#include "StoredFormTextWriter.h"
+#include "StoredFormTree.h"
 
 namespace htmlpopup {
 
 namespace {
 
-using Kind = StoredValue::Kind;
-
-// Strings are cut into pieces of this many characters, binary data into lines of
-// half as many bytes, as form files have them.
-constexpr std::size_t kLineLength = 64;
-constexpr std::size_t kBytesPerLine = kLineLength / 2;
-
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9');
-}
-bool IsPrintable(char16_t c) {
-    return c >= 0x20 && c <= 0x7E;
-}
-
-// Windows-1252 bytes as units of their own value, for the string writer.
-std::u16string BytesAsUnits(const std::string& bytes) {
-    std::u16string units;
-    units.reserve(bytes.size());
-    for (char byte : bytes) units += static_cast<unsigned char>(byte);
-    return units;
-}
-
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || !IsNameStart(name[0])) return false;
-    for (char c : name)
-        if (!IsNameChar(c)) return false;
-    return true;
-}
-
-bool IsDottedName(const std::string& name) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find('.', start);
-        if (!IsPlainName(name.substr(start, dot - start))) return false;
-        if (dot == std::string::npos) return true;
-        start = dot + 1;
-    }
-}
-
-// True when `name` reads as one of `words` in any letter case.
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> words) {
-    StoredFormToken token;
-    token.TokenKind = StoredFormToken::Kind::Symbol;
-    token.Text = name;
-    for (const char* word : words)
-        if (token.IsKeyword(word)) return true;
-    return false;
-}
-
-class TextFormWriter {
-public:
-    std::string WriteRoot(const StoredObject& root) {
-        WriteObject(root, 0);
-        return std::move(out_);
-    }
-
-private:
-    [[noreturn]] static void Fail(const std::string& message) {
-        ThrowStoredFormError("cannot write as text: " + message);
-    }
-
-    [[noreturn]] static void FailTooDeep() { Fail(StoredFormTooDeepMessage()); }
-
-    void Indent(int level) { out_.append(2 * static_cast<std::size_t>(level), ' '); }
-    void NewLine(int level) {
-        out_ += '\n';
-        Indent(level);
-    }
-
-    void WriteObject(const StoredObject& object, int level) {
-        StoredFormDepth nesting(depth_, FailTooDeep);
-        if (!IsPlainName(object.ClassName)) Fail("class name '" + object.ClassName + "'");
-        if (!object.Name.empty() && !IsPlainName(object.Name))
-            Fail("object name '" + object.Name + "'");
-        Indent(level);
-        // One keyword: an object both inherited and inline is written inherited, as
-        // the platform writes it (its ancestor says that it is inline).
-        out_ += object.Inherited ? "inherited " : object.Inline ? "inline " : "object ";
-        if (!object.Name.empty()) out_ += object.Name + ": ";
-        out_ += object.ClassName;
-        if (object.Position) out_ += " [" + std::to_string(*object.Position) + "]";
-        out_ += '\n';
-        WriteProperties(object.Properties, level + 1);
-        for (const StoredObject& child : object.Children) WriteObject(child, level + 1);
-        Indent(level);
-        out_ += "end\n";
-    }
-
-    void WriteProperties(const StoredProperties& properties, int level) {
-        for (const StoredProperty& property : properties) {
-            if (!IsDottedName(property.Name) ||
-                IsOneOf(property.Name, {"object", "end", "inherited", "inline"}))
-                Fail("property name '" + property.Name + "'");
-            Indent(level);
-            out_ += property.Name + " = ";
-            property_ = &property.Name;
-            WriteValue(property.Value, level);
-            out_ += '\n';
-        }
-    }
-
-    // `level` is the indentation of the line the value starts on; what it continues
-    // on further lines goes one level deeper.
-    void WriteValue(const StoredValue& value, int level) {
-        switch (value.ValueKind) {
-            case Kind::Null:
-                out_ += "Null";
-                return;
-            case Kind::Integer:
-                out_ += std::to_string(value.Integer);
-                return;
-            case Kind::String:
-                return WriteString(BytesAsUnits(value.Text), level);
-            case Kind::WideString:
-                return WriteString(value.Wide, level);
-            case Kind::Utf8String:
-                return WriteUtf8String(value.Text, level);
-            case Kind::Extended:
-            case Kind::Single:
-            case Kind::Double:
-            case Kind::Currency:
-            case Kind::Date:
-                return WriteNumber(value);
-            case Kind::Identifier:
-                if (!IsDottedName(value.Text) ||
-                    IsOneOf(value.Text, {"True", "False", "Null", "nil"}))
-                    Fail("identifier '" + value.Text + "'");
-                out_ += value.Text;
-                return;
-            case Kind::False:
-                out_ += "False";
-                return;
-            case Kind::True:
-                out_ += "True";
-                return;
-            case Kind::Binary:
-                return WriteBinary(value.Bytes, level);
-            case Kind::Set:
-                return WriteSet(value.Names);
-            case Kind::List:
-                return WriteList(value.Elements, level);
-            case Kind::Collection:
-                return WriteCollection(value.Items, level);
-        }
-    }
-
-    // Quoted runs of printable ASCII and #nnn for every other unit (a Windows-1252
-    // byte, or a UTF-16 unit of a wide string); a string longer than a line starts
-    // on a line of its own and is cut every kLineLength units.
-    void WriteString(const std::u16string& text, int level) {
-        if (text.empty()) {
-            out_ += "''";
-            return;
-        }
-        if (text.size() > kLineLength) NewLine(level + 1);
-        std::size_t i = 0;
-        std::size_t pieceStart = 0;
-        while (i < text.size()) {
-            if (IsPrintable(text[i])) {
-                out_ += '\'';
-                do {
-                    out_ += text[i] == '\'' ? "''" : std::string(1, static_cast<char>(text[i]));
-                    ++i;
-                } while (i < text.size() && IsPrintable(text[i]) && i - pieceStart < kLineLength);
-                out_ += '\'';
-            } else {
-                out_ += '#' + std::to_string(text[i]);
-                ++i;
-            }
-            if (i - pieceStart >= kLineLength && i < text.size()) {
-                out_ += " +";
-                NewLine(level + 1);
-                pieceStart = i;
-            }
-        }
-    }
-
-    // As the wide string of its characters; the text form has no spelling for a
-    // malformed sequence.
-    void WriteUtf8String(const std::string& text, int level) {
-        std::u16string units;
-        if (!Utf8ToUtf16(text, units))
-            Fail("the UTF-8 string of '" + *property_ + "' is malformed");
-        WriteString(units, level);
-    }
-
-    void WriteNumber(const StoredValue& value) {
-        const std::optional<std::string> text = StoredNumberText(value);
-        if (!text)
-            Fail("the " + StoredNumberKindName(value.ValueKind) + " value of '" + *property_ +
-                 "' is not a finite number");
-        out_ += *text;
-    }
-
-    void WriteBinary(const std::vector<std::uint8_t>& bytes, int level) {
-        static const char kHex[] = "0123456789ABCDEF";
-        out_ += '{';
-        const bool multiLine = bytes.size() >= kBytesPerLine;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (multiLine && i % kBytesPerLine == 0) NewLine(level + 1);
-            out_ += kHex[bytes[i] >> 4];
-            out_ += kHex[bytes[i] & 0x0F];
-        }
-        out_ += '}';
-    }
-
-    void WriteSet(const std::vector<std::string>& names) {
-        out_ += '[';
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!IsDottedName(names[i])) Fail("set element '" + names[i] + "'");
-            if (i > 0) out_ += ", ";
-            out_ += names[i];
-        }
-        out_ += ']';
-    }
-
-    void WriteList(const std::vector<StoredValue>& elements, int level) {
-        StoredFormDepth nesting(depth_, FailTooDeep);
-        out_ += '(';
-        for (const StoredValue& element : elements) {
-            NewLine(level + 1);
-            WriteValue(element, level + 1);
-        }
-        out_ += ')';
-    }
-
-    void WriteCollection(const std::vector<StoredProperties>& items, int level) {
-        StoredFormDepth nesting(depth_, FailTooDeep);
-        out_ += '<';
-        for (const StoredProperties& item : items) {
-            NewLine(level + 1);
-            out_ += "item\n";
-            WriteProperties(item, level + 2);
-            Indent(level + 1);
-            out_ += "end";
-        }
-        out_ += '>';
-    }
-
-    std::string out_;
-    int depth_ = 0;
-    const std::string* property_ = nullptr;  // the property being written, for messages
-};
-
+// Reads a form from text and tells its steps to a sink.
 class TextFormParser {
 public:
-    explicit TextFormParser(const std::string& text) : lexer_(text) {}
+    explicit TextFormParser(std::string_view text) : lexer_(text) {}
 
-    StoredObject ReadRoot() {
-        StoredObject root = ReadObject();
+    void ReadRoot(StoredFormSink& sink) {
+        sink_ = &sink;
+        ReadObject();
         if (Current().TokenKind != StoredFormToken::Kind::EndOfText)
             Fail("unexpected " + Current().Describe() + " after the root object's 'end'");
-        return root;
     }
+
+    // Fails with `message` on the line of the current token.
+    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(message); }
 
 private:
     const StoredFormToken& Current() const { return lexer_.Current(); }
-    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(message); }
     [[noreturn]] void FailTooDeep() const { Fail(StoredFormTooDeepMessage()); }
 
     [[noreturn]] void Expected(const std::string& what) const {
@@ -285,33 +43,35 @@ private:
     }
 
     std::string ReadName(const std::string& what) {
-        if (Current().TokenKind != StoredFormToken::Kind::Symbol || !IsPlainName(Current().Text))
+        if (Current().TokenKind != StoredFormToken::Kind::Symbol ||
+            !IsPlainStoredFormName(Current().Text))
             Expected(what);
         std::string name = Current().Text;
         lexer_.Next();
         return name;
     }
 
-    StoredObject ReadObject() {
+    void ReadObject() {
         StoredFormDepth nesting(depth_, [this] { FailTooDeep(); });
         if (!AtObjectStart()) Expected("'object'");
-        StoredObject object;
-        object.Inherited = Current().IsKeyword("inherited");
-        object.Inline = Current().IsKeyword("inline");
+        StoredObjectHeader header;
+        header.Inherited = Current().IsKeyword("inherited");
+        header.Inline = Current().IsKeyword("inline");
         lexer_.Next();
-        object.ClassName = ReadName("an object name or class name");
+        header.ClassName = ReadName("an object name or class name");
         if (Current().IsChar(':')) {
             lexer_.Next();
-            object.Name = object.ClassName;
-            object.ClassName = ReadName("a class name after ':'");
+            header.Name = header.ClassName;
+            header.ClassName = ReadName("a class name after ':'");
         }
-        if (Current().IsChar('[')) object.Position = ReadPosition();
-        while (!AtObjectStart() && !Current().IsKeyword("end"))
-            object.Properties.push_back(ReadProperty());
-        while (AtObjectStart()) object.Children.push_back(ReadObject());
+        if (Current().IsChar('[')) header.Position = ReadPosition();
+        sink_->BeginObject(header);
+        while (!AtObjectStart() && !Current().IsKeyword("end")) ReadProperty();
+        sink_->EndProperties();
+        while (AtObjectStart()) ReadObject();
         if (!Current().IsKeyword("end")) Expected("'end'");
         lexer_.Next();
-        return object;
+        sink_->EndObject();
     }
 
     // [n], the object's place among its parent's objects.
@@ -329,44 +89,44 @@ private:
         return static_cast<std::int32_t>(position);
     }
 
-    StoredProperty ReadProperty() {
+    void ReadProperty() {
         if (Current().TokenKind != StoredFormToken::Kind::Symbol) Expected("a property name");
-        StoredProperty property;
-        property.Name = Current().Text;
+        const std::string name = Current().Text;
         lexer_.Next();
-        if (!Current().IsChar('=')) Expected("'=' after property '" + property.Name + "'");
+        if (!Current().IsChar('=')) Expected("'=' after property '" + name + "'");
         lexer_.Next();
-        property.Value = ReadValue();
-        return property;
+        sink_->Property(name);
+        ReadValue();
     }
 
-    StoredValue ReadValue() {
+    void ReadValue() {
         const StoredFormToken& token = Current();
         switch (token.TokenKind) {
-            case StoredFormToken::Kind::Integer: {
-                StoredValue value = StoredValue::MakeInteger(token.Integer);
-                lexer_.Next();
-                return value;
-            }
-            case StoredFormToken::Kind::Number: {
-                StoredValue value = token.Number;
-                lexer_.Next();
-                return value;
-            }
+            case StoredFormToken::Kind::Integer:
+                return TakeValue(StoredValue::MakeInteger(token.Integer));
+            case StoredFormToken::Kind::Number:
+                return TakeValue(token.Number);
             case StoredFormToken::Kind::String:
-                return ReadString();
+                return sink_->Value(ReadString());
             case StoredFormToken::Kind::Symbol:
-                return ReadSymbolValue();
+                return TakeValue(SymbolValue(token));
             case StoredFormToken::Kind::Char:
                 if (token.IsChar('(')) return ReadList();
-                if (token.IsChar('[')) return ReadSet();
+                if (token.IsChar('[')) return sink_->Value(ReadSet());
                 if (token.IsChar('<')) return ReadCollection();
-                if (token.IsChar('{')) return StoredValue::MakeBinary(lexer_.ReadHexUntilBrace());
+                if (token.IsChar('{'))
+                    return sink_->Value(StoredValue::MakeBinary(lexer_.ReadHexUntilBrace()));
                 break;
             case StoredFormToken::Kind::EndOfText:
                 break;
         }
         Expected("a value");
+    }
+
+    // Tells `value`, made of the current token, and moves past the token.
+    void TakeValue(const StoredValue& value) {
+        sink_->Value(value);
+        lexer_.Next();
     }
 
     // Strings on several lines joined with '+'; a wide string when any part needs
@@ -389,26 +149,21 @@ private:
                          : StoredValue::MakeString(text);
     }
 
-    StoredValue ReadSymbolValue() {
-        const StoredFormToken& token = Current();
-        StoredValue value;
-        if (token.IsKeyword("True"))
-            value = StoredValue::MakeBoolean(true);
-        else if (token.IsKeyword("False"))
-            value = StoredValue::MakeBoolean(false);
-        else if (!token.IsKeyword("Null") && !token.IsKeyword("nil"))
-            value = StoredValue::MakeIdentifier(token.Text);
-        lexer_.Next();
-        return value;
+    static StoredValue SymbolValue(const StoredFormToken& token) {
+        if (token.IsKeyword("True")) return StoredValue::MakeBoolean(true);
+        if (token.IsKeyword("False")) return StoredValue::MakeBoolean(false);
+        if (token.IsKeyword("nil")) return StoredValue::MakeNil();
+        if (token.IsKeyword("Null")) return StoredValue();
+        return StoredValue::MakeIdentifier(token.Text);
     }
 
-    StoredValue ReadList() {
+    void ReadList() {
         StoredFormDepth nesting(depth_, [this] { FailTooDeep(); });
         lexer_.Next();
-        std::vector<StoredValue> elements;
-        while (!Current().IsChar(')')) elements.push_back(ReadValue());
+        sink_->BeginList();
+        while (!Current().IsChar(')')) ReadValue();
         lexer_.Next();
-        return StoredValue::MakeList(std::move(elements));
+        sink_->EndList();
     }
 
     StoredValue ReadSet() {
@@ -430,35 +185,58 @@ private:
         return StoredValue::MakeSet(std::move(names));
     }
 
-    StoredValue ReadCollection() {
+    void ReadCollection() {
         StoredFormDepth nesting(depth_, [this] { FailTooDeep(); });
         lexer_.Next();
-        std::vector<StoredProperties> items;
+        sink_->BeginCollection();
         while (!Current().IsChar('>')) {
             if (!Current().IsKeyword("item")) Expected("'item' or '>' in a collection");
             lexer_.Next();
             if (Current().IsChar('[')) Fail("ordered collection items ([n]) are not supported");
-            StoredProperties item;
-            while (!Current().IsKeyword("end")) item.push_back(ReadProperty());
+            sink_->BeginItem();
+            while (!Current().IsKeyword("end")) ReadProperty();
             lexer_.Next();
-            items.push_back(std::move(item));
+            sink_->EndItem();
         }
         lexer_.Next();
-        return StoredValue::MakeCollection(std::move(items));
+        sink_->EndCollection();
     }
 
     StoredFormTextLexer lexer_;
     int depth_ = 0;
+    StoredFormSink* sink_ = nullptr;
+};
+
+// Appends what a writer hands over to a string.
+class StringOutput final : public StoredFormOutput {
+public:
+    explicit StringOutput(std::string& text) : text_(text) {}
+    void Write(const char* data, std::size_t size) override { text_.append(data, size); }
+
+private:
+    std::string& text_;
 };
 
 }  // namespace
 
 std::string WriteTextForm(const StoredObject& root) {
-    return TextFormWriter().WriteRoot(root);
+    std::string text;
+    StringOutput output(text);
+    TextFormWriter writer(output);
+    SendStoredObject(root, writer);
+    return text;
 }
 
-StoredObject ReadTextForm(const std::string& text) {
-    return TextFormParser(text).ReadRoot();
+void ReadTextForm(std::string_view text, StoredFormSink& sink) {
+    TextFormParser(text).ReadRoot(sink);
+}
+
+StoredObject ReadTextForm(std::string_view text) {
+    TextFormParser parser(text);
+    StoredFormTreeBuilder builder(text.size(),
+                                  [&parser](const std::string& message) { parser.Fail(message); });
+    parser.ReadRoot(builder);
+    return builder.TakeRoot();
 }
 
 }  // namespace htmlpopup

@@ -68,7 +68,7 @@ std::string StoredFormToken::Describe() const {
     return {};
 }
 
-StoredFormTextLexer::StoredFormTextLexer(const std::string& text) : text_(text) {
+StoredFormTextLexer::StoredFormTextLexer(std::string_view text) : text_(text) {
     SkipByteOrderMark();
     Next();
 }
@@ -131,7 +131,7 @@ void StoredFormTextLexer::ReadSymbol() {
         ++pos_;
     }
     current_.TokenKind = StoredFormToken::Kind::Symbol;
-    current_.Text = text_.substr(start, pos_ - start);
+    current_.Text = std::string(text_.substr(start, pos_ - start));
 }
 
 // An integer, decimal or hexadecimal after '$', or another number: decimal digits
@@ -170,14 +170,14 @@ void StoredFormTextLexer::ReadNumber() {
     }
     if (IsNameChar(Peek()) || Peek() == '.') FailHere("malformed number");
     if (!kind) return ReadInteger(negative, digits, 10);
-    current_.Text = text_.substr(start, pos_ - start);
+    current_.Text = std::string(text_.substr(start, pos_ - start));
     ReadDecimal(negative, digits, fractionDigits, exponent, *kind);
 }
 
 std::string StoredFormTextLexer::ReadDigits(int base) {
     const std::size_t start = pos_;
     for (int d = HexDigitValue(Peek()); d >= 0 && d < base; d = HexDigitValue(Peek())) ++pos_;
-    return text_.substr(start, pos_ - start);
+    return std::string(text_.substr(start, pos_ - start));
 }
 
 // Within 64 bits; the most negative number has one more than the most positive.

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StoredValue.h"
@@ -43,7 +44,7 @@ struct StoredFormToken {
 
 class StoredFormTextLexer {
 public:
-    explicit StoredFormTextLexer(const std::string& text);
+    explicit StoredFormTextLexer(std::string_view text);
 
     const StoredFormToken& Current() const { return current_; }
     void Next();
@@ -72,7 +73,7 @@ private:
     void ReadCharacterNumber();
     void AddTextCharacter(std::uint32_t codePoint);
 
-    const std::string& text_;
+    std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
     bool utf8_ = false;

@@ -7,7 +7,9 @@
 // The input's form is told by its start: the signature "TPF0", or the resource
 // header that form files on disk put before it, marks the binary form; anything
 // else is read as text (a UTF-8 text with its byte-order mark). Either way the
-// whole input is read and checked before OUT is written. --resource-header writes
+// whole input is read and checked before OUT is written, and the form goes from
+// one form to the other without being held whole in memory, so the memory it
+// takes is the input's and little more. --resource-header writes
 // the header before the binary form, naming the resource after the root object's
 // class, as the platform's own form files have it. Every value keeps its kind and
 // every string its characters: wide and UTF-8 strings stay so in the binary form
@@ -18,12 +20,11 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "StoredFormBinary.h"
-#include "StoredFormResourceHeader.h"
-#include "StoredFormText.h"
+#include "StoredFormConversion.h"
 
 namespace {
 
@@ -41,25 +42,41 @@ int Fail(const std::string& message) {
     return kFailure;
 }
 
+// The whole file; its bytes are not copied as they grow when its size is known.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    const std::streamoff size = in.seekg(0, std::ios::end).tellg();
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    in.clear();
+    in.seekg(0);
+    in.clear();  // a pipe cannot seek, and is read from where it is
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
-bool WriteFile(const std::string& path, const void* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    return static_cast<bool>(out);
-}
+// The output file, created at the first byte written: a form that fails leaves
+// none.
+class FileOutput final : public htmlpopup::StoredFormOutput {
+public:
+    explicit FileOutput(std::string path) : path_(std::move(path)) {}
 
-htmlpopup::StoredObject ReadEitherForm(const std::vector<std::uint8_t>& bytes) {
-    if (htmlpopup::LooksLikeBinaryForm(bytes.data(), bytes.size()))
-        return htmlpopup::ReadBinaryForm(bytes);
-    return htmlpopup::ReadTextForm(std::string(bytes.begin(), bytes.end()));
-}
+    void Write(const char* data, std::size_t size) override {
+        if (!file_) file_.emplace(path_, std::ios::binary | std::ios::trunc);
+        file_->write(data, static_cast<std::streamsize>(size));
+    }
+
+    // True when every byte reached the file.
+    bool Close() {
+        if (!file_) file_.emplace(path_, std::ios::binary | std::ios::trunc);
+        file_->close();
+        return static_cast<bool>(*file_);
+    }
+
+private:
+    std::string path_;
+    std::optional<std::ofstream> file_;
+};
 
 }  // namespace
 
@@ -74,23 +91,19 @@ int main(int argc, char** argv) {
     const std::string inPath = arguments[arguments.size() - 2];
     const std::string outPath = arguments.back();
     if (mode != "--to-text" && mode != "--to-binary") return Fail(usage);
+    using htmlpopup::StoredFormTarget;
+    const StoredFormTarget target = mode == "--to-text" ? StoredFormTarget::Text
+                                    : resourceHeader    ? StoredFormTarget::BinaryWithResourceHeader
+                                                        : StoredFormTarget::Binary;
 
     std::vector<std::uint8_t> input;
     if (!ReadFile(inPath, input)) return Fail("cannot read " + inPath);
+    FileOutput output(outPath);
     try {
-        const htmlpopup::StoredObject root = ReadEitherForm(input);
-        bool written = false;
-        if (mode == "--to-text") {
-            const std::string text = htmlpopup::WriteTextForm(root);
-            written = WriteFile(outPath, text.data(), text.size());
-        } else {
-            std::vector<std::uint8_t> binary = htmlpopup::WriteBinaryForm(root);
-            if (resourceHeader) binary = htmlpopup::WithResourceHeader(root.ClassName, binary);
-            written = WriteFile(outPath, binary.data(), binary.size());
-        }
-        if (!written) return Fail("cannot write " + outPath);
+        htmlpopup::ConvertStoredForm(input.data(), input.size(), target, output);
     } catch (const std::exception& error) {
         return Fail(inPath + ": " + error.what());
     }
+    if (!output.Close()) return Fail("cannot write " + outPath);
     return 0;
 }

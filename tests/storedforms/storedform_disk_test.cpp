@@ -226,6 +226,57 @@ TEST(StoredFormOnDisk, RoundTripsByteForByteThroughBothForms) {
     EXPECT_EQ(form.Properties.at(7).Value, Wide(u"\u8BED\u8A00 \u042F\u0437\u044B\u043A"));
 }
 
+// An inline frame whose inherited button has its ancestor's event set to none: the
+// event is nil (tag 13), not Null (tag 0), and stays so through the text.
+TEST(StoredFormOnDisk, ANilEventOfAnInheritedComponentRoundTripsByteForByte) {
+    const Bytes stream = {
+        'T',  'P', 'F', '0', 6,   'T', 'F', 'o', 'r', 'm', '1', 5,   'F', 'o', 'r', 'm', '1', 0,
+        0xF4, 7,   'T', 'F', 'r', 'a', 'm', 'e', '1', 7,   'F', 'r', 'a', 'm', 'e', '1', '1', 0,
+        0xF1, 7,   'T', 'B', 'u', 't', 't', 'o', 'n', 7,   'B', 'u', 't', 't', 'o', 'n', '1',  //
+        7,    'O', 'n', 'C', 'l', 'i', 'c', 'k', 13,  0,   0,  // OnClick = nil
+        0,    0,
+    };
+    const std::string text = WriteTextForm(ReadBinaryForm(stream));
+    EXPECT_EQ(text,
+              "object Form1: TForm1\n"
+              "  inline Frame11: TFrame1\n"
+              "    inherited Button1: TButton\n"
+              "      OnClick = nil\n"
+              "    end\n"
+              "  end\n"
+              "end\n");
+    EXPECT_EQ(WriteBinaryForm(ReadTextForm(text)), stream);
+    EXPECT_EQ(WriteBinaryForm(ReadBinaryForm(stream)), stream);
+}
+
+// Where a property's value stands, nil and Null are two tags and two spellings;
+// inside a list nil is the only tag (a 0 would end the list), read as Null. The
+// value after "V", its spelling in the text, and the bytes the text gives back.
+TEST(StoredFormOnDisk, NilAndNullKeepTheirTagsThroughTheText) {
+    struct Case {
+        Bytes Value;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {{13}, "nil"},
+        {{0}, "Null"},
+        {{1, 13, 2, 5, 0}, "(\n    Null\n    5)"},
+        {{14, 1, 1, 'E', 13, 1, 'N', 0, 0, 0},
+         "<\n    item\n      E = nil\n      N = Null\n    end>"},
+    };
+    for (const Case& c : cases) {
+        const Bytes stream = StreamWithValue(c.Value);
+        const std::string text = WriteTextForm(ReadBinaryForm(stream));
+        EXPECT_EQ(text, "object T\n  V = " + c.Text + "\nend\n");
+        EXPECT_EQ(WriteBinaryForm(ReadTextForm(text)), stream) << c.Text;
+    }
+    // nil in any letter case, and Null, in the text.
+    EXPECT_EQ(WriteBinaryForm(ReadTextForm("object T\n  V = NIL\nend\n")), StreamWithValue({13}));
+    EXPECT_EQ(WriteBinaryForm(ReadTextForm("object T\n  V = (nil Null)\nend\n")),
+              StreamWithValue({1, 13, 13, 0}));
+    EXPECT_EQ(ReadSpelled("nil"), StoredValue());  // the same Null to whoever reads it
+}
+
 TEST(StoredFormText, AUtf8ByteOrderMarkMakesTheQuotedTextUtf8) {
     const std::string bom = "\xEF\xBB\xBF";
     const StoredObject form = ReadTextForm(bom +
