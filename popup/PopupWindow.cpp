@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "KeyboardLoan.h"
 #include "PopupAccessible.h"
 
 namespace htmlpopup {
@@ -18,14 +19,25 @@ namespace {
 // never activates it; a click or TakeFocus gives it the focus.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+// A popup of its parent's window, without a grab (so without the focus).
+constexpr Qt::WindowFlags kWaylandFlags = Qt::ToolTip | Qt::FramelessWindowHint;
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 }  // namespace
 
-PopupWindow::PopupWindow() : QWidget(nullptr, kWindowFlags) {
+PopupWindow::PopupWindow() : QWidget(nullptr, OnWayland() ? kWaylandFlags : kWindowFlags) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The type is given to the native window, so that has to exist first.
     create();
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    if (OnWayland()) {
+        loan_ = std::make_unique<KeyboardLoan>(*this);
+        connect(loan_.get(), &KeyboardLoan::ended, this, &PopupWindow::keyboardReturned);
+    } else {
+        setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -51,7 +63,21 @@ void PopupWindow::SetParentWindow(QWidget* window) {
     windowHandle()->setTransientParent(owner);
 }
 
+void PopupWindow::SetGeometry(const QRect& rect) {
+    if (rect == geometry()) return;
+    // A shown Wayland popup keeps its place until it is shown again.
+    const bool again = loan_ && isVisible() && rect.topLeft() != pos();
+    if (again) hide();
+    setGeometry(rect);
+    if (again) show();
+}
+
 void PopupWindow::TakeFocus() {
+    if (loan_) {
+        loan_->Begin();
+        emit focusTaken();
+        return;
+    }
     QWindow* active = QGuiApplication::focusWindow();
     if (active && active != windowHandle()) previousFocus_ = active;
     windowHandle()->requestActivate();
@@ -92,6 +118,7 @@ bool PopupWindow::focusNextPrevChild(bool next) {
 
 void PopupWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    if (loan_) loan_->End();
     if (previousFocus_ && QGuiApplication::focusWindow() == windowHandle())
         previousFocus_->requestActivate();
     previousFocus_.clear();
