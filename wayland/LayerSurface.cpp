@@ -21,6 +21,8 @@ constexpr uint32_t kKeyboardOnDemand = 2;
 constexpr uint32_t kOnDemandSince = 4;
 // What compositors may match in their rules for the library's surfaces.
 constexpr char kNamespace[] = "htmlpopup";
+// How long a commit waits for its frame at most: a frame of a 30 Hz output.
+constexpr int kFrameTimeoutMilliseconds = 33;
 
 int ScaleOf(const QScreen* screen) {
     return screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
@@ -29,7 +31,11 @@ int ScaleOf(const QScreen* screen) {
 }  // namespace
 
 LayerSurface::LayerSurface(WaylandConnection& connection, WaylandInputTarget& input, Painter paint)
-    : connection_(connection), input_(input), paint_(std::move(paint)) {}
+    : connection_(connection), input_(input), paint_(std::move(paint)) {
+    frameTimeout_.setSingleShot(true);
+    frameTimeout_.setInterval(kFrameTimeoutMilliseconds);
+    connect(&frameTimeout_, &QTimer::timeout, this, &LayerSurface::FrameArrived);
+}
 
 LayerSurface::~LayerSurface() {
     Destroy();
@@ -74,6 +80,7 @@ void LayerSurface::Hide() {
 void LayerSurface::Destroy() {
     if (frame_) wl_callback_destroy(frame_);
     frame_ = nullptr;
+    frameTimeout_.stop();
     if (layer_) zwlr_layer_surface_v1_destroy(layer_);
     layer_ = nullptr;
     if (surface_) {
@@ -181,6 +188,7 @@ void LayerSurface::Commit() {
     frame_ = wl_surface_frame(surface_);
     static const wl_callback_listener frameListener{&LayerSurface::FrameDone};
     wl_callback_add_listener(frame_, &frameListener, this);
+    frameTimeout_.start();
     wl_surface_commit(surface_);
     connection_.Flush();
 }
@@ -204,11 +212,15 @@ void LayerSurface::Closed(void* data, zwlr_layer_surface_v1*) {
     emit self->closed();
 }
 
-void LayerSurface::FrameDone(void* data, wl_callback* callback, uint32_t) {
-    auto* self = static_cast<LayerSurface*>(data);
-    wl_callback_destroy(callback);
-    self->frame_ = nullptr;
-    self->Commit();
+void LayerSurface::FrameDone(void* data, wl_callback*, uint32_t) {
+    static_cast<LayerSurface*>(data)->FrameArrived();
+}
+
+void LayerSurface::FrameArrived() {
+    if (frame_) wl_callback_destroy(frame_);
+    frame_ = nullptr;
+    frameTimeout_.stop();
+    Commit();
 }
 
 void LayerSurface::Entered(void* data, wl_surface*, wl_output* output) {

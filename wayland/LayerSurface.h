@@ -6,7 +6,9 @@
 // its pointer and keyboard input go to the WaylandInputTarget it is made with.
 //
 // Changes of its margins (a slide) and repaints are committed at most once a
-// frame: the next waits for the compositor's frame callback. It takes no
+// frame: the next waits for the compositor's frame callback, or for a short
+// time-out where none comes (a surface out of the output's view, below its
+// bottom edge at the start of a slide, is not drawn and gets none). It takes no
 // keyboard until RequestKeyboard; the compositor may then give it the focus
 // (on demand, from version 4 of the shell, else exclusively until
 // ReleaseKeyboard).
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +84,7 @@ private:
 
     // Commits what changed, unless the last commit's frame is still to come.
     void Commit();
+    void FrameArrived();
     ShmBuffer* FreeBuffer();
     void Destroy();
 
@@ -91,6 +95,7 @@ private:
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;
     wl_callback* frame_ = nullptr;
+    QTimer frameTimeout_;
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
     QPointer<QScreen> screen_;
     QSize size_;
