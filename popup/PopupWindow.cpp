@@ -1,5 +1,6 @@
 #include "PopupWindow.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -92,6 +93,12 @@ void PopupWindow::paintEvent(QPaintEvent* event) {
 
 void PopupWindow::resizeEvent(QResizeEvent* event) {
     view_.SetSize(event->size());
+}
+
+void PopupWindow::enterEvent(QEnterEvent* event) {
+    // Where the pointer comes onto a link without moving on it (a window shown
+    // under it, a Wayland popup entered), it is over the link all the same.
+    view_.MouseMoved(event->position().toPoint());
 }
 
 void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
