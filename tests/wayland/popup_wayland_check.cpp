@@ -177,10 +177,12 @@ int main(int argc, char** argv) {
     button.setGeometry(40, 120, 120, 30);
     window.show();
 
+    // Shown, and at rest (sway tiles it once it is shown).
     QRect shown;
     Check(WaitUntil([&] {
+              const QRect before = shown;
               shown = Found(Screenshot(), kWindowColour);
-              return shown.width() >= 400;
+              return shown.width() >= 400 && shown == before;
           }),
           "the window is shown");
     std::printf("window on screen at %s\n", Text(shown).c_str());
@@ -270,9 +272,16 @@ int main(int argc, char** argv) {
     QPoint last = first->geometry().topLeft();
     first->showToast();
     QRect firstShown;
+    // The places it passes, as fast as they come; then where the compositor shows it.
+    const QPoint slot = first->geometry().topLeft();
+    WaitUntil(
+        [&] {
+            if (first->geometry().topLeft() != last) ++places;
+            last = first->geometry().topLeft();
+            return !layerShell || last.y() <= slot.y() - first->geometry().height() - 12;
+        },
+        3000);
     CheckWaited(WaitUntil([&] {
-                    if (first->geometry().topLeft() != last) ++places;
-                    last = first->geometry().topLeft();
                     firstShown = PopupOnScreen(kFirstToastColour);
                     return Close(firstShown.bottomRight(), corner, 0);
                 }),
