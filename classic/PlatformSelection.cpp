@@ -37,9 +37,12 @@ std::string SelectPlatformForPopups(int argc, char** argv) {
     environment.WaylandDisplay = !EnvironmentValue("WAYLAND_DISPLAY").empty();
     environment.X11Display = !EnvironmentValue("DISPLAY").empty();
     environment.PlatformOption = HasPlatformOption(argc, argv);
-    const std::string platform = ChoosePlatform(environment);
-    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    return platform;
+    const std::string chosen = ChoosePlatform(environment);
+    if (chosen.empty()) return chosen;
+    // Qt tries the platforms in order: without an X server it takes Wayland's.
+    const std::string platforms = chosen + ";wayland";
+    setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+    return platforms;
 }
 
 }  // namespace htmlpopup

@@ -1,10 +1,13 @@
-// Choosing the Qt platform for programs that show popups. A popup is placed at
-// absolute screen coordinates and the roll-up moves it across the screen; a Wayland
-// client can do neither, since the compositor places its windows. On a Wayland
-// session our programs therefore ask Qt for its X11 platform ("xcb"), which XWayland
-// serves, unless the user chose a platform himself (QT_QPA_PLATFORM or the
-// "-platform" option). Without an X11 display (no XWayland) Qt's own choice stands
-// and popups open wherever the compositor puts them.
+// Choosing the Qt platform for programs whose popups need screen coordinates:
+// the classic component places its window at absolute screen coordinates and
+// its roll-up moves it across the screen, which a Wayland client cannot do (the
+// compositor places its windows; htmlpopup::Popup needs none of this and works
+// on any platform without a call). On a Wayland session such programs (the
+// demo) therefore ask Qt for its X11 platform ("xcb"), which XWayland serves,
+// with Wayland after it: where the X server is missing or refuses the program,
+// Qt falls back to Wayland instead of aborting, and the popups open where the
+// compositor puts them. A platform the user chose himself (QT_QPA_PLATFORM or
+// the "-platform" option) stands.
 //
 // Call SelectPlatformForPopups before constructing the QApplication.
 #pragma once
@@ -28,7 +31,8 @@ struct PlatformEnvironment {
 HTMLPOPUP_EXPORT std::string ChoosePlatform(const PlatformEnvironment& environment);
 
 // Reads the environment and the arguments and, when ChoosePlatform says so, sets
-// QT_QPA_PLATFORM for this process. Returns the platform it set, or empty.
+// QT_QPA_PLATFORM for this process to that platform followed by the session's
+// own ("xcb;wayland"). Returns what it set, or empty.
 HTMLPOPUP_EXPORT std::string SelectPlatformForPopups(int argc, char** argv);
 
 }  // namespace htmlpopup

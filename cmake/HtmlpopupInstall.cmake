@@ -42,7 +42,7 @@ install(FILES ${PROJECT_BINARY_DIR}/htmlpopupConfig.cmake
 # The pkg-config files, htmlpopup and htmlpopup-classic, find the prefix from
 # their own place, so the package can be installed under any prefix (cmake
 # --install --prefix) and moved. Static, every library of the package is named,
-# the ones that use others first.
+# the ones that use others first, and the system libraries they link.
 set(HTMLPOPUP_PKGCONFIG_ROOMS)
 set(HTMLPOPUP_PKGCONFIG_RPATH)
 if(BUILD_SHARED_LIBS)
@@ -51,6 +51,10 @@ else()
   foreach(room ${htmlpopup_package_rooms})
     get_target_property(name ${room} OUTPUT_NAME)
     string(APPEND HTMLPOPUP_PKGCONFIG_ROOMS " -l${name}")
+  endforeach()
+  # The system libraries the wayland room links.
+  foreach(library ${HTMLPOPUP_WAYLAND_LIBRARIES})
+    string(APPEND HTMLPOPUP_PKGCONFIG_ROOMS " -l${library}")
   endforeach()
 endif()
 file(RELATIVE_PATH HTMLPOPUP_PKGCONFIG_TO_PREFIX /prefix/${HTMLPOPUP_PKGCONFIG_DIR} /prefix)

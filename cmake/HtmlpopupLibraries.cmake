@@ -15,6 +15,7 @@
 #   qtcanvas     the Qt drawing backend: canvas, fonts, glyphs
 #   system       system services: files, file icons, resources
 #   pictures     pictures, their formats, cache and container, the image list
+#   wayland      the library's own Wayland client: layer-shell surfaces on Qt's connection
 #   popup        htmlpopup::Popup, the Qt popup, and its window (htmlpopup)
 #   classic      the classic popup component and its window (htmlpopup-classic)
 #
@@ -79,10 +80,12 @@ htmlpopup_add_room(qtvalues QT USES types text)
 htmlpopup_add_room(qtcanvas QT USES renderer qtvalues)
 htmlpopup_add_room(system QT USES renderer qtvalues)
 htmlpopup_add_room(pictures QT USES components renderer qtvalues system)
+htmlpopup_add_room(wayland QT)
+include(${PROJECT_SOURCE_DIR}/cmake/HtmlpopupWayland.cmake)
 htmlpopup_add_room(classic QT TARGET htmlpopup_classic SHARED_OR_STATIC
   USES layout background qtcanvas system pictures components)
 htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
-  USES layout background qtcanvas pictures system)
+  USES layout background qtcanvas pictures system wayland)
 
 # The package's two libraries: htmlpopup (the Qt popup) and htmlpopup-classic
 # (the classic component), each made of its room and the rooms below it, each
@@ -92,7 +95,7 @@ htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
 # in the htmlpopup namespace (htmlpopup.map), and the Qt popup's library only
 # its own room's: the classic API the rooms below it mark is the classic
 # library's.
-set(htmlpopup_package_rooms htmlpopup_layout htmlpopup_background htmlpopup_qtcanvas
+set(htmlpopup_package_rooms htmlpopup_wayland htmlpopup_layout htmlpopup_background htmlpopup_qtcanvas
   htmlpopup_pictures htmlpopup_system htmlpopup_components htmlpopup_qtvalues htmlpopup_renderer
   htmlpopup_types htmlpopup_text)
 function(htmlpopup_package_library target output_name)

@@ -17,6 +17,7 @@
 
 #include "ClampedMath.h"
 #include "PopupAccessible.h"
+#include "PopupLayerSurface.h"
 #include "PopupLook.h"
 #include "PopupPlacement.h"
 #include "PopupWindow.h"
@@ -56,7 +57,8 @@ QScreen* ScreenAt(const QPoint& point) {
 
 class HTMLPOPUP_HIDDEN Popup::Private {
 public:
-    explicit Private(Popup* popup) : q(popup), window(std::make_unique<PopupWindow>()) {}
+    explicit Private(Popup* popup)
+        : q(popup), window(std::make_unique<PopupWindow>()), surface(window.get()) {}
 
     // What the window shows: the text, the settings and the effective font and
     // colours. The window keeps it, so that it stays with a window that outlives
@@ -103,6 +105,20 @@ public:
         return screen != nullptr ? size.boundedTo(screen->availableGeometry().size()) : size;
     }
 
+    // Where the popup is shown: its window, or a toast's layer surface.
+    PopupSurface& Surface() const { return *surface; }
+    // From now on the popup is shown in `next`; the other one is hidden.
+    void UseSurface(PopupSurface& next);
+    // A toast's surface and the place where it stacks: in the corner of the
+    // screen through a layer shell, where the compositor has one; else its
+    // window, inside its parent's window on Wayland, on the screen elsewhere.
+    PopupSurface& ToastSurface(QScreen* screen);
+    ToastStack::Place ToastPlace(QScreen* screen) const;
+    // The mouse came onto the popup or left it; the keyboard went back.
+    void PointerEntered();
+    void PointerLeft();
+    void KeyboardReturned();
+
     void Show();
     void SlideTo(const QPoint& target);
     void LeaveToastStack();
@@ -122,6 +138,8 @@ public:
 
     Popup* q;
     std::unique_ptr<PopupWindow> window;
+    PopupLayerSurface* layer = nullptr;  // owned by the window, made for the first toast
+    PopupSurface* surface;
     QTimer hideTimer;
     QVariantAnimation slide;
 
@@ -188,22 +206,77 @@ QSize Popup::Private::SizeHint() const {
 }
 
 void Popup::Private::Refit() {
-    const QSize size = Size(window->isVisible() ? window->screen() : nullptr);
-    if (window->size() == size) return;
-    window->resize(size);
-    if (!window->isVisible()) return;
+    PopupSurface& shown = Surface();
+    const QSize size = Size(shown.IsVisible() ? shown.Screen() : nullptr);
+    const QRect before = shown.Geometry();
+    if (before.size() == size) return;
+    shown.SetGeometry(QRect(before.topLeft(), size));
+    if (!shown.IsVisible()) return;
     if (toast) {
         ToastStack::Instance().Resize(this, size);
-    } else if (QScreen* screen = window->screen()) {
-        window->move(KeptInside(window->pos(), size, screen->availableGeometry()));
+    } else if (QScreen* screen = shown.Screen()) {
+        shown.SetGeometry(
+            QRect(KeptInside(before.topLeft(), size, screen->availableGeometry()), size));
     }
+}
+
+void Popup::Private::UseSurface(PopupSurface& next) {
+    if (surface == &next) return;
+    surface->Hide();
+    surface = &next;
+}
+
+PopupSurface& Popup::Private::ToastSurface(QScreen* screen) {
+    if (!layer) {
+        layer = PopupLayerSurface::Make(*window);
+        if (layer) {
+            connect(layer, &PopupLayerSurface::pointerEntered, q, [this] { PointerEntered(); });
+            connect(layer, &PopupLayerSurface::pointerLeft, q, [this] { PointerLeft(); });
+            connect(layer, &PopupLayerSurface::focusTaken, q, [this] {
+                keyboardFocus = true;
+                hideTimer.stop();
+            });
+            connect(layer, &PopupLayerSurface::keyboardReturned, q, [this] { KeyboardReturned(); });
+            connect(layer, &PopupLayerSurface::closed, q, &Popup::hide);
+        }
+    }
+    if (!layer) return *window;
+    layer->SetScreen(screen, ParentWidget(q) != nullptr);
+    return *layer;
+}
+
+ToastStack::Place Popup::Private::ToastPlace(QScreen* screen) const {
+    // A Wayland popup of the parent's window is placed relative to that window,
+    // and so stacks inside it.
+    if (surface == window.get() && !window->Slides()) {
+        QWidget* parent = ParentWidget(q);
+        if (!parent) parent = QApplication::activeWindow();
+        if (parent) return ToastStack::Place{nullptr, parent->window()};
+    }
+    return ToastStack::Place{screen, nullptr};
+}
+
+void Popup::Private::PointerEntered() {
+    pointerInside = true;
+    hideTimer.stop();
+}
+
+void Popup::Private::PointerLeft() {
+    pointerInside = false;
+    if (q->isVisible()) RestartTimer();
+}
+
+void Popup::Private::KeyboardReturned() {
+    if (!keyboardFocus) return;
+    keyboardFocus = false;
+    if (q->isVisible()) RestartTimer();
 }
 
 void Popup::Private::Show() {
     window->SetParentWindow(ParentWidget(q));
     RestartTimer();
-    if (window->isVisible()) return;
-    window->show();
+    if (Surface().IsVisible()) return;
+    Surface().Show();
     emit q->shown();
 }
 
@@ -211,8 +284,14 @@ void Popup::Private::SlideTo(const QPoint& target) {
     slide.stop();
     // A toast that closes up the stack while the application goes stays put.
     if (QCoreApplication::closingDown()) return;
-    if (window->pos() == target) return;
-    slide.setStartValue(window->pos());
+    const QRect now = Surface().Geometry();
+    if (now.topLeft() == target) return;
+    // A surface that moves only when shown anew goes straight to its place.
+    if (!Surface().Slides()) {
+        Surface().SetGeometry(QRect(target, now.size()));
+        return;
+    }
+    slide.setStartValue(now.topLeft());
     slide.setEndValue(target);
     slide.start();
 }
@@ -258,13 +337,16 @@ Popup::Popup(QObject* parent) : QObject(parent), d(std::make_unique<Private>(thi
         d->keyboardFocus = true;
         d->hideTimer.stop();
     });
+    connect(&window, &PopupWindow::keyboardReturned, this, [this] { d->KeyboardReturned(); });
 
     d->hideTimer.setSingleShot(true);
     connect(&d->hideTimer, &QTimer::timeout, this, &Popup::hide);
     d->slide.setDuration(kSlideMilliseconds);
     d->slide.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&d->slide, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { d->window->move(value.toPoint()); });
+    connect(&d->slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        PopupSurface& surface = d->Surface();
+        surface.SetGeometry(QRect(value.toPoint(), surface.Geometry().size()));
+    });
 }
 
 Popup::~Popup() {
@@ -282,6 +364,8 @@ Popup::~Popup() {
     window->removeEventFilter(this);
     disconnect(window, nullptr, this, nullptr);
     disconnect(&window->View(), nullptr, this, nullptr);
+    if (d->layer) disconnect(d->layer, nullptr, this, nullptr);
+    d->Surface().Hide();
     window->hide();
     // Inside the window's own event handling (a slot of linkActivated deletes the
     // popup) the window is still on the call stack: it goes once that is over.
@@ -426,11 +510,11 @@ void Popup::setFixedSize(const QSize& size) {
 }
 
 QRect Popup::geometry() const {
-    return d->window->geometry();
+    return d->Surface().Geometry();
 }
 
 bool Popup::isVisible() const {
-    return d->window->isVisible();
+    return d->Surface().IsVisible();
 }
 
 QWindow* Popup::windowHandle() const {
@@ -442,8 +526,8 @@ void Popup::showAt(const QPoint& globalPos) {
     d->LeaveToastStack();
     QScreen* screen = ScreenAt(globalPos);
     const QSize size = d->Size(screen);
-    d->window->resize(size);
-    d->window->move(KeptInside(globalPos, size, screen->availableGeometry()));
+    d->UseSurface(*d->window);
+    d->window->SetGeometry(QRect(KeptInside(globalPos, size, screen->availableGeometry()), size));
     d->Show();
 }
 
@@ -454,9 +538,10 @@ void Popup::showNear(QWidget* widget) {
     const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     QScreen* screen = widget->screen() ? widget->screen() : ScreenAt(area.center());
     const QSize size = d->Size(screen);
-    d->window->resize(size);
-    d->window->move(PlacedNear(area, size, screen->availableGeometry(),
-                               widget->layoutDirection() == Qt::RightToLeft));
+    d->UseSurface(*d->window);
+    d->window->SetGeometry(QRect(PlacedNear(area, size, screen->availableGeometry(),
+                                            widget->layoutDirection() == Qt::RightToLeft),
+                                 size));
     d->Show();
 }
 
@@ -469,10 +554,11 @@ void Popup::showToast() {
     d->LeaveToastStack();
     QScreen* screen = d->ToastScreen();
     const QSize size = d->Size(screen);
-    d->window->resize(size);
-    d->window->move(ToastStack::StartOf(*screen, size));
+    d->UseSurface(d->ToastSurface(screen));
+    const ToastStack::Place place = d->ToastPlace(screen);
+    d->Surface().SetGeometry(QRect(ToastStack::StartOf(place, size), size));
     d->toast = true;
-    ToastStack::Instance().Join(d.get(), screen, size,
+    ToastStack::Instance().Join(d.get(), place, size,
                                 [this](const QPoint& slot) { d->SlideTo(slot); });
     d->Show();
 }
@@ -482,14 +568,14 @@ void Popup::hide() {
     d->LeaveToastStack();
     d->hideTimer.stop();
     d->keyboardFocus = false;
-    d->window->hide();
+    d->Surface().Hide();
     d->window->View().FocusOnAnchor(-1);
     emit hidden();
 }
 
 void Popup::focusLinks() {
     if (!isVisible()) return;
-    d->window->TakeFocus();
+    d->Surface().TakeFocus();
     PopupView& view = d->window->View();
     if (view.FocusAnchor() < 0) view.FocusOnAnchor(view.NextAnchor(-1));
 }
@@ -498,18 +584,13 @@ bool Popup::eventFilter(QObject* watched, QEvent* event) {
     if (watched != d->window.get()) return false;
     switch (event->type()) {
         case QEvent::Enter:
-            d->pointerInside = true;
-            d->hideTimer.stop();
+            d->PointerEntered();
             break;
         case QEvent::Leave:
-            d->pointerInside = false;
-            if (isVisible()) d->RestartTimer();
+            d->PointerLeft();
             break;
         case QEvent::WindowDeactivate:
-            if (d->keyboardFocus) {
-                d->keyboardFocus = false;
-                if (isVisible()) d->RestartTimer();
-            }
+            d->KeyboardReturned();
             break;
         case QEvent::ApplicationPaletteChange:
         case QEvent::ApplicationFontChange:

@@ -1,5 +1,6 @@
 #include "PopupWindow.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "KeyboardLoan.h"
 #include "PopupAccessible.h"
 
 namespace htmlpopup {
@@ -18,14 +20,25 @@ namespace {
 // never activates it; a click or TakeFocus gives it the focus.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+// A popup of its parent's window, without a grab (so without the focus).
+constexpr Qt::WindowFlags kWaylandFlags = Qt::ToolTip | Qt::FramelessWindowHint;
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 }  // namespace
 
-PopupWindow::PopupWindow() : QWidget(nullptr, kWindowFlags) {
+PopupWindow::PopupWindow() : QWidget(nullptr, OnWayland() ? kWaylandFlags : kWindowFlags) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The type is given to the native window, so that has to exist first.
     create();
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    if (OnWayland()) {
+        loan_ = std::make_unique<KeyboardLoan>(*this);
+        connect(loan_.get(), &KeyboardLoan::ended, this, &PopupWindow::keyboardReturned);
+    } else {
+        setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -51,7 +64,21 @@ void PopupWindow::SetParentWindow(QWidget* window) {
     windowHandle()->setTransientParent(owner);
 }
 
+void PopupWindow::SetGeometry(const QRect& rect) {
+    if (rect == geometry()) return;
+    // A shown Wayland popup keeps its place until it is shown again.
+    const bool again = loan_ && isVisible() && rect.topLeft() != pos();
+    if (again) hide();
+    setGeometry(rect);
+    if (again) show();
+}
+
 void PopupWindow::TakeFocus() {
+    if (loan_) {
+        loan_->Begin();
+        emit focusTaken();
+        return;
+    }
     QWindow* active = QGuiApplication::focusWindow();
     if (active && active != windowHandle()) previousFocus_ = active;
     windowHandle()->requestActivate();
@@ -66,6 +93,12 @@ void PopupWindow::paintEvent(QPaintEvent* event) {
 
 void PopupWindow::resizeEvent(QResizeEvent* event) {
     view_.SetSize(event->size());
+}
+
+void PopupWindow::enterEvent(QEnterEvent* event) {
+    // Where the pointer comes onto a link without moving on it (a window shown
+    // under it, a Wayland popup entered), it is over the link all the same.
+    view_.MouseMoved(event->position().toPoint());
 }
 
 void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -96,6 +129,7 @@ bool PopupWindow::focusNextPrevChild(bool next) {
 
 void PopupWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    if (loan_) loan_->End();
     if (previousFocus_ && QGuiApplication::focusWindow() == windowHandle())
         previousFocus_->requestActivate();
     previousFocus_.clear();

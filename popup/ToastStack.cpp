@@ -9,24 +9,29 @@ ToastStack& ToastStack::Instance() {
     return stack;
 }
 
-QPoint ToastStack::StartOf(const QScreen& screen, const QSize& size) {
-    const QRect available = screen.availableGeometry();
+QRect ToastStack::Place::Area() const {
+    if (window) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint ToastStack::StartOf(const Place& place, const QSize& size) {
+    const QRect available = place.Area();
     return QPoint(available.x() + available.width() - kMargin - size.width(),
                   available.y() + available.height());
 }
 
-void ToastStack::Join(const void* toast, QScreen* screen, const QSize& size,
+void ToastStack::Join(const void* toast, const Place& place, const QSize& size,
                       MoveToSlot moveToSlot) {
     Leave(toast);
-    toasts_.push_back(Toast{toast, screen, size, std::move(moveToSlot)});
-    Restack(screen);
+    toasts_.push_back(Toast{toast, place, size, std::move(moveToSlot)});
+    Restack(place);
 }
 
 void ToastStack::Resize(const void* toast, const QSize& size) {
     for (Toast& entry : toasts_) {
         if (entry.Key != toast) continue;
         entry.Size = size;
-        Restack(entry.Screen);
+        Restack(entry.Where);
         return;
     }
 }
@@ -35,9 +40,9 @@ void ToastStack::Leave(const void* toast) {
     const auto found = std::find_if(toasts_.begin(), toasts_.end(),
                                     [toast](const Toast& entry) { return entry.Key == toast; });
     if (found == toasts_.end()) return;
-    const QScreen* screen = found->Screen;
+    const Place place = found->Where;
     toasts_.erase(found);
-    Restack(screen);
+    Restack(place);
 }
 
 bool ToastStack::Contains(const void* toast) const {
@@ -45,12 +50,12 @@ bool ToastStack::Contains(const void* toast) const {
                        [toast](const Toast& entry) { return entry.Key == toast; });
 }
 
-void ToastStack::Restack(const QScreen* screen) {
-    if (!screen) return;
-    const QRect available = screen->availableGeometry();
+void ToastStack::Restack(const Place& place) {
+    const QRect available = place.Area();
+    if (available.isEmpty()) return;
     int bottom = available.y() + available.height() - kMargin;
     for (const Toast& toast : toasts_) {
-        if (toast.Screen != screen) continue;
+        if (!(toast.Where == place)) continue;
         const int top = bottom - toast.Size.height();
         toast.Move(QPoint(available.x() + available.width() - kMargin - toast.Size.width(), top));
         bottom = top - kSpacing;
