@@ -2,6 +2,7 @@
 // shows a tool tip with a link below the mouse; the mouse can go on into it and
 // click the link, which comes back to the program (it prints the target). Tab
 // onto the button shows the tool tip below the button; Escape hides it.
+#include <htmlpopup/Popup.h>
 #include <htmlpopup/ToolTip.h>
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
-
-#include <htmlpopup/Popup.h>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
