@@ -4,7 +4,10 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -65,6 +68,12 @@ public:
     // the popup (see ~Popup).
     PopupLook& Look() { return window->View().Look(); }
     const PopupLook& Look() const { return window->View().Look(); }
+    PopupImages& Images() { return window->View().Images(); }
+    // An image changed: it shows at the next paint, in a window fitted to it.
+    void ImagesChanged() {
+        window->View().ImagesChanged();
+        Refit();
+    }
 
     // The effective values: the ones set, or those the application gives.
     QFont Font() const { return font.value_or(QToolTip::font()); }
@@ -519,6 +528,25 @@ bool Popup::isVisible() const {
 
 QWindow* Popup::windowHandle() const {
     return d->window->windowHandle();
+}
+
+void Popup::setImage(const QString& name, const QImage& image) {
+    d->Images().Set(name, image);
+    d->ImagesChanged();
+}
+
+void Popup::setImage(const QString& name, const QPixmap& pixmap) {
+    setImage(name, pixmap.toImage());
+}
+
+void Popup::setImage(const QString& name, const QIcon& icon) {
+    d->Images().Set(name, icon);
+    d->ImagesChanged();
+}
+
+void Popup::removeImage(const QString& name) {
+    d->Images().Remove(name);
+    d->ImagesChanged();
 }
 
 void Popup::showAt(const QPoint& globalPos) {

@@ -36,6 +36,9 @@
 #include "Escaped.h"
 #include "Export.h"
 
+class QIcon;
+class QImage;
+class QPixmap;
 class QWidget;
 class QWindow;
 
@@ -122,6 +125,18 @@ public:
     bool isVisible() const;
     // The window the popup shows in, for the window system (opacity, screen...).
     QWindow* windowHandle() const;
+
+    // An image the text shows as <img src="NAME"> (the name compared without
+    // letter case); a changed image shows at the next paint. An icon is drawn at
+    // the size of its room (16 pixels unless the tag's WIDTH and HEIGHT say
+    // otherwise) for the screen's device pixel ratio; an image of a device pixel
+    // ratio above one keeps its pixels for such screens. The text also shows Qt
+    // resources (src=":/path" or "qrc:/path", with their @2x variants) and the
+    // desktop's theme icons by their freedesktop names (src="icon:NAME").
+    void setImage(const QString& name, const QImage& image);
+    void setImage(const QString& name, const QPixmap& pixmap);
+    void setImage(const QString& name, const QIcon& icon);
+    void removeImage(const QString& name);
 
 public slots:
     // The window's top left corner at `globalPos`, moved inside the available

@@ -47,8 +47,14 @@ PopupView::~PopupView() = default;
 
 void PopupView::LookChanged() {
     laidOut_.clear();
+    images_.Forget();
     background_ = QPixmap();
     hoverAnchor_ = -1;
+    emit repaintRequested(QRegion(0, 0, size_.width(), size_.height()));
+}
+
+// The kept layouts learn of the change themselves (they watch the images).
+void PopupView::ImagesChanged() {
     emit repaintRequested(QRegion(0, 0, size_.width(), size_.height()));
 }
 
@@ -87,6 +93,7 @@ RenderMarkupParams PopupView::MarkupParams(int textWidth) const {
     params.HoverFontColor = clNone;
     params.ShadowColor = clGray;
     params.PictureCache = pictureCache_.get();
+    params.PictureContainer = &images_;
     params.FileIcons = &SystemFileIcons();
     params.Encoding = TextEncoding::Utf8;
     params.LineBreaks = &lineBreaks;

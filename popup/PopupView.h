@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "LaidOutText.h"
+#include "PopupImages.h"
 #include "PopupLook.h"
 #include "RenderMarkup.h"
 #include "Types.h"
@@ -46,6 +47,9 @@ public:
     PopupLook& Look() { return look_; }
     const PopupLook& Look() const { return look_; }
     void LookChanged();
+    // The images the text shows by name; after a change ImagesChanged repaints.
+    PopupImages& Images() { return images_; }
+    void ImagesChanged();
 
     // The window's size, and its pixels per inch (what the fonts are sized by).
     void SetSize(const QSize& size);
@@ -141,6 +145,7 @@ private:
     int ppiX_ = 96;
     int ppiY_ = 96;
     std::unique_ptr<THTMLPictureCache> pictureCache_;
+    PopupImages images_;
     std::vector<std::unique_ptr<LaidOutText>> laidOut_;  // the latest last
     QPixmap background_;
     int hoverAnchor_ = -1;

@@ -19,11 +19,11 @@ MarkupPicture* LoadThroughCache(const std::string& location, MarkupPictureCache&
 }  // namespace
 
 MarkupPicture* FindPicture(const std::string& value, const MarkupPictureContainer* container,
-                           MarkupPictureCache* cache) {
+                           MarkupPictureCache* cache, bool utf8) {
     MarkupPicture* picture = nullptr;
-    if (value.find(':') == std::string::npos && container != nullptr)
+    if ((utf8 || value.find(':') == std::string::npos) && container != nullptr)
         picture = container->PictureByName(value);
-    if (value.find("://") != std::string::npos && cache != nullptr)
+    if (picture == nullptr && value.find("://") != std::string::npos && cache != nullptr)
         picture = LoadThroughCache(value, *cache);
     if (picture != nullptr && picture->Empty()) return nullptr;
     return picture;

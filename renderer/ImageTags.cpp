@@ -123,8 +123,8 @@ void DrawPicture(RenderContext& context, const InlineImage& image, MarkupPicture
 }
 
 void TakePicture(RenderContext& context, InlineImage& image) {
-    MarkupPicture* picture =
-        FindPicture(image.Source, context.Params.PictureContainer, context.Params.PictureCache);
+    MarkupPicture* picture = FindPicture(image.Source, context.Params.PictureContainer,
+                                         context.Params.PictureCache, context.Utf8());
     if (picture == nullptr) return;
     if (context.Drawing()) DrawPicture(context, image, *picture);
     const bool sized = image.Width > 0 && image.Height > 0;
@@ -227,8 +227,8 @@ void HandleBackgroundTag(RenderContext& context, const std::string& tagText) {
     std::string value;
     if (FindValue(attributes, "BACKGROUND", 10, value)) {
         if (context.Utf8()) value = DecodeAttributeValue(value);
-        const MarkupPicture* picture =
-            FindPicture(value, context.Params.PictureContainer, context.Params.PictureCache);
+        const MarkupPicture* picture = FindPicture(value, context.Params.PictureContainer,
+                                                   context.Params.PictureCache, context.Utf8());
         if (picture != nullptr && picture->Width() > 0 && picture->Height() > 0)
             TileBackground(context, *picture);
     }

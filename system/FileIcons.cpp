@@ -1,6 +1,5 @@
 #include "FileIcons.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,11 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <climits>
 #include <cstring>
 
 #include "BitmapImage.h"
+#include "IconTheme.h"
 #include "LocationPaths.h"
 #include "Windows1252Strings.h"
 
@@ -89,38 +88,6 @@ int FamilyIndex(const QMimeType& type) {
     return FileIconIndex::GenericFile;
 }
 
-bool ThemeHasBasicIcons() {
-    return QIcon::hasThemeIcon("folder") && QIcon::hasThemeIcon("text-x-generic");
-}
-
-// Adds the system's icon folders to the search path and, when the current theme
-// lacks the basic icons, picks the first installed theme that has them.
-void ChooseIconTheme() {
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
-                                                  QStandardPaths::LocateDirectory);
-    found.prepend(QDir::homePath() + "/.icons");
-    for (const QString& path : found)
-        if (QDir(path).exists() && !paths.contains(path)) paths.append(path);
-    QIcon::setThemeSearchPaths(paths);
-    if (ThemeHasBasicIcons()) return;
-    const QString previous = QIcon::themeName();
-    for (const char* theme : {"Adwaita", "breeze", "gnome", "Tango", "hicolor"}) {
-        QIcon::setThemeName(theme);
-        if (ThemeHasBasicIcons()) return;
-    }
-    QIcon::setThemeName(previous);
-}
-
-// Whether theme icons can be used now; the theme is chosen on the first call that
-// has an application.
-bool ThemeReady() {
-    if (QGuiApplication::instance() == nullptr) return false;
-    static std::once_flag chosen;
-    std::call_once(chosen, ChooseIconTheme);
-    return true;
-}
-
 // The icon at exactly size x size pixels, at one pixel per device pixel; a smaller
 // pixmap is centred, a larger one scaled down. Null when the icon has no pixmap.
 QImage IconImage(const QIcon& icon, int size) {
@@ -181,7 +148,7 @@ int FileIcons::IconIndex(const std::string& name) const {
 // The type's own icon or, failing that, its generic one: a basic icon by name,
 // else a theme icon (given an index of its own), else the basic icon of its family.
 int FileIcons::IndexOfType(const QMimeType& type) const {
-    const bool theme = ThemeReady();
+    const bool theme = IconThemeReady();
     for (const QString& iconName : {type.iconName(), type.genericIconName()}) {
         if (iconName.isEmpty()) continue;  // no MIME database: the type is unknown
         const int fixed = FixedIndexOf(iconName);
@@ -225,7 +192,7 @@ Bitmap FileIcons::Render(int index, int size) const {
 // The first of the entry's names the theme draws, then its fallback's, then the
 // generic file's; the built-in shape when the theme has none of them.
 QImage FileIcons::RenderImage(int index, int size) const {
-    if (ThemeReady()) {
+    if (IconThemeReady()) {
         const Entry& entry = entries_[index];
         std::vector<QString> names = entry.ThemeNames;
         for (int other : {entry.Fallback, static_cast<int>(FileIconIndex::GenericFile)})
