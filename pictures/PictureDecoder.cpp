@@ -1,13 +1,13 @@
 #include "PictureDecoder.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QImageReader>
 #include <QRect>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
-#include "BitmapImage.h"
+#include "BitmapReading.h"
 #include "Exception.h"
 #include "GifFrames.h"
 #include "IconDirectory.h"
@@ -20,13 +20,11 @@ namespace {
 
 // Qt draws a GIF's first image onto a canvas of the whole logical screen; the
 // picture is that image alone, placed by the caller through the frame offsets.
-QImage CropToFirstGifImage(const QImage& image, const QByteArray& bytes) {
+std::optional<QRect> FirstGifImage(const QByteArray& bytes) {
+    if (!IsGifData(bytes)) return std::nullopt;
     const std::optional<GifImageRect> rect = FirstGifImageRect(bytes);
-    if (!rect) return image;
-    const QRect own =
-        QRect(rect->Left, rect->Top, rect->Width, rect->Height).intersected(image.rect());
-    if (own.isEmpty() || own == image.rect()) return image;
-    return image.copy(own);
+    if (!rect) return std::nullopt;
+    return QRect(rect->Left, rect->Top, rect->Width, rect->Height);
 }
 
 const unsigned char* Data(const QByteArray& bytes) {
@@ -54,10 +52,11 @@ int ReadableIconEntries(const QByteArray& bytes, int count) {
 }
 
 // The first image; from icon files also the others that are the same picture
-// with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one).
+// with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one), narrowest
+// first.
 struct ReadImages {
-    QImage First;
-    std::vector<QImage> Others;
+    Bitmap First;
+    std::vector<Bitmap> Larger;
 };
 
 ReadImages ReadPictureImages(const QByteArray& bytes) {
@@ -68,20 +67,27 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
     if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
     if (!PngChunksFit(Data(bytes), static_cast<std::size_t>(bytes.size())))
         throw Exception("Could not load image");
-    ReadImages images;
-    images.First = reader.read();
-    if (images.First.isNull()) {
+    std::optional<Bitmap> first = ReadBitmap(reader, FirstGifImage(bytes));
+    if (!first) {
         if (reader.error() == QImageReader::UnsupportedFormatError)
             throw Exception("Could not load image. Invalid format");
         throw Exception("Could not load image");
     }
+    ReadImages images{std::move(*first), {}};
     if (!IsIconFile(bytes)) return images;
-    // An entry that does not decode is left out; the picture is the first one.
+    // An entry that does not decode, or is not a larger size of the first, is left
+    // out.
+    const Bitmap& natural = images.First;
     const int entries = ReadableIconEntries(bytes, reader.imageCount());
     for (int index = 1; index < entries && reader.jumpToImage(index); ++index) {
-        const QImage other = reader.read();
-        if (!other.isNull()) images.Others.push_back(other);
+        std::optional<Bitmap> other = ReadBitmap(reader);
+        if (!other) continue;
+        const bool sameShape = static_cast<long long>(other->Width) * natural.Height ==
+                               static_cast<long long>(other->Height) * natural.Width;
+        if (sameShape && other->Width > natural.Width) images.Larger.push_back(std::move(*other));
     }
+    std::sort(images.Larger.begin(), images.Larger.end(),
+              [](const Bitmap& a, const Bitmap& b) { return a.Width < b.Width; });
     return images;
 }
 
@@ -89,12 +95,13 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
 
 DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
     ReadImages images = ReadPictureImages(bytes);
-    QImage& image = images.First;
-    if (IsGifData(bytes)) image = CropToFirstGifImage(image, bytes);
     DecodedPicture decoded;
-    decoded.Pixels = BitmapFromImages(image, images.Others);
-    decoded.WidthHimetric = MulDiv(image.width(), 2540, 96);
-    decoded.HeightHimetric = MulDiv(image.height(), 2540, 96);
+    decoded.Pixels = std::move(images.First);
+    if (!images.Larger.empty())
+        decoded.Pixels.LargerSizes =
+            std::make_shared<const std::vector<Bitmap>>(std::move(images.Larger));
+    decoded.WidthHimetric = MulDiv(decoded.Pixels.Width, 2540, 96);
+    decoded.HeightHimetric = MulDiv(decoded.Pixels.Height, 2540, 96);
     return decoded;
 }
 

@@ -2,16 +2,15 @@
 // frame is chosen, so drawing never decodes. Qt's image readers do the work (ICO,
 // GIF, PNG, BMP, JPEG and the other installed formats); the result is kept as the
 // renderer's premultiplied bitmap with a natural size in hundredths of a
-// millimetre (HIMETRIC), which is pixels x 2540 / 96. The picture is the file's
-// first image; an icon file's larger entries of the same shape come with it as
-// the bitmap's larger sizes, for screens with more device pixels per pixel.
+// millimetre (HIMETRIC), which is pixels x 2540 / 96, decoded with one copy of the
+// pixels at the peak (see BitmapReading.h). The picture is the file's first image;
+// an icon file's larger entries of the same shape come with it as the bitmap's
+// larger sizes, for screens with more device pixels per pixel.
 #pragma once
 
 #include <QByteArray>
 
 #include "Bitmap.h"
-
-class QImage;
 
 namespace htmlpopup {
 
@@ -25,7 +24,8 @@ struct DecodedPicture {
 // rectangle, not the logical screen Qt composes it onto. Raises Exception with
 // "Could not create image stream" (no stream over the bytes), "Could not load
 // image. Invalid format" (no reader knows the data) or "Could not load image" (a
-// reader took the data but gave no image).
+// reader took the data but gave no image, or one larger than Qt's allocation
+// limit).
 DecodedPicture DecodePictureBytes(const QByteArray& bytes);
 
 }  // namespace htmlpopup
