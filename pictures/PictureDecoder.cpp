@@ -11,12 +11,38 @@
 #include "Exception.h"
 #include "GifFrames.h"
 #include "IconDirectory.h"
+#include "IconEntries.h"
+#include "LargerSizeChoice.h"
 #include "PngChunks.h"
 #include "Types.h"
 
 namespace htmlpopup {
 
 namespace {
+
+// An ICNS file holds a few dozen entries at most; more are not looked at.
+constexpr int kMostIcnsEntries = 32;
+
+const unsigned char* Data(const QByteArray& bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+// Bytes Qt's reader takes for an icon file with a directory of entries (ICO, CUR).
+bool HasIconDirectory(const QByteArray& bytes, QImageReader& reader) {
+    const QByteArray format = reader.format();
+    return (format == "ico" || format == "cur") &&
+           icon_directory::IsIconDirectory(Data(bytes), static_cast<std::size_t>(bytes.size()));
+}
+
+QSize SizeOf(const Bitmap& bitmap) {
+    return QSize(bitmap.Width, bitmap.Height);
+}
+
+[[noreturn]] void RaiseReadFailure(const QImageReader& reader) {
+    if (reader.error() == QImageReader::UnsupportedFormatError)
+        throw Exception("Could not load image. Invalid format");
+    throw Exception("Could not load image");
+}
 
 // Qt draws a GIF's first image onto a canvas of the whole logical screen; the
 // picture is that image alone, placed by the caller through the frame offsets.
@@ -27,39 +53,64 @@ std::optional<QRect> FirstGifImage(const QByteArray& bytes) {
     return QRect(rect->Left, rect->Top, rect->Width, rect->Height);
 }
 
-const unsigned char* Data(const QByteArray& bytes) {
-    return reinterpret_cast<const unsigned char*>(bytes.constData());
+// An entry of an icon file. A PNG entry is read from its own bytes, straight into
+// the bitmap (Qt's icon reader would decode it into an image of its own first).
+std::optional<Bitmap> ReadIconEntry(const QByteArray& bytes, QImageReader& iconReader,
+                                    const IconEntry& entry) {
+    if (!entry.Png) {
+        if (!iconReader.jumpToImage(entry.Record)) return std::nullopt;
+        return ReadBitmap(iconReader);
+    }
+    QBuffer stream;
+    stream.setData(QByteArray::fromRawData(bytes.constData() + entry.Offset, entry.Length));
+    if (!stream.open(QIODevice::ReadOnly)) return std::nullopt;
+    QImageReader reader(&stream, "png");
+    return ReadBitmap(reader);
 }
 
-bool HasIconDirectory(const QByteArray& bytes) {
-    return icon_directory::IsIconDirectory(Data(bytes), static_cast<std::size_t>(bytes.size()));
+std::size_t RoomBeside(const Bitmap& natural) {
+    return kMostDecodedBytes - std::min(kMostDecodedBytes, natural.ByteCount());
 }
 
-// Icon files (ICO, CUR, ICNS) hold one picture in several sizes; in other files
-// with several images (animations, pages) the images are not sizes of one.
-bool IsIconFile(const QByteArray& bytes) {
-    return HasIconDirectory(bytes) || bytes.startsWith("icns");
+// The larger sizes of an ICO or CUR whose first entry decoded as `natural`,
+// chosen by the sizes the directory and image headers tell.
+std::vector<Bitmap> LargerIconEntries(const QByteArray& bytes, QImageReader& reader,
+                                      const std::vector<IconEntry>& entries,
+                                      const Bitmap& natural) {
+    std::vector<QSize> sizes;
+    for (std::size_t i = 1; i < entries.size(); ++i) sizes.push_back(entries[i].Size);
+    std::vector<Bitmap> larger;
+    for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
+        std::optional<Bitmap> entry = ReadIconEntry(bytes, reader, entries[chosen + 1]);
+        // An entry that does not decode, or not at the size its headers told, is
+        // left out.
+        if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+    }
+    return larger;
 }
 
-// The entries of an icon file that can be read: of an ICO or CUR, only those
-// whose directory records lie inside the bytes, as Qt's reader would otherwise
-// try (and warn about) every one of the up to 65,535 the header may claim.
-int ReadableIconEntries(const QByteArray& bytes, int count) {
-    if (!HasIconDirectory(bytes)) return count;
-    const std::size_t records =
-        icon_directory::RecordsWithin(Data(bytes), static_cast<std::size_t>(bytes.size()));
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), records));
+// The larger sizes of an ICNS, whose entries tell their sizes only when decoded:
+// each is decoded once to learn its size and again when chosen.
+std::vector<Bitmap> LargerIcnsEntries(QImageReader& reader, const Bitmap& natural) {
+    const int count = std::min(reader.imageCount(), kMostIcnsEntries);
+    std::vector<QSize> sizes;
+    for (int index = 1; index < count; ++index) {
+        std::optional<Bitmap> entry;
+        if (reader.jumpToImage(index)) entry = ReadBitmap(reader);
+        sizes.push_back(entry ? SizeOf(*entry) : QSize());
+    }
+    std::vector<Bitmap> larger;
+    for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
+        if (!reader.jumpToImage(static_cast<int>(chosen) + 1)) continue;
+        std::optional<Bitmap> entry = ReadBitmap(reader);
+        if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+    }
+    return larger;
 }
 
-// The first image; from icon files also the others that are the same picture
-// with more pixels (an icon's 48 x 48 entry besides its 32 x 32 one), narrowest
-// first.
-struct ReadImages {
-    Bitmap First;
-    std::vector<Bitmap> Larger;
-};
+}  // namespace
 
-ReadImages ReadPictureImages(const QByteArray& bytes) {
+DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
     QBuffer stream;
     stream.setData(bytes);
     if (!stream.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
@@ -67,39 +118,19 @@ ReadImages ReadPictureImages(const QByteArray& bytes) {
     if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
     if (!PngChunksFit(Data(bytes), static_cast<std::size_t>(bytes.size())))
         throw Exception("Could not load image");
-    std::optional<Bitmap> first = ReadBitmap(reader, FirstGifImage(bytes));
-    if (!first) {
-        if (reader.error() == QImageReader::UnsupportedFormatError)
-            throw Exception("Could not load image. Invalid format");
-        throw Exception("Could not load image");
-    }
-    ReadImages images{std::move(*first), {}};
-    if (!IsIconFile(bytes)) return images;
-    // An entry that does not decode, or is not a larger size of the first, is left
-    // out.
-    const Bitmap& natural = images.First;
-    const int entries = ReadableIconEntries(bytes, reader.imageCount());
-    for (int index = 1; index < entries && reader.jumpToImage(index); ++index) {
-        std::optional<Bitmap> other = ReadBitmap(reader);
-        if (!other) continue;
-        const bool sameShape = static_cast<long long>(other->Width) * natural.Height ==
-                               static_cast<long long>(other->Height) * natural.Width;
-        if (sameShape && other->Width > natural.Width) images.Larger.push_back(std::move(*other));
-    }
-    std::sort(images.Larger.begin(), images.Larger.end(),
-              [](const Bitmap& a, const Bitmap& b) { return a.Width < b.Width; });
-    return images;
-}
-
-}  // namespace
-
-DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
-    ReadImages images = ReadPictureImages(bytes);
+    const std::vector<IconEntry> entries =
+        HasIconDirectory(bytes, reader) ? ReadIconEntries(bytes) : std::vector<IconEntry>();
+    // The picture is the first image, of an icon file its first entry.
+    std::optional<Bitmap> first = entries.empty() ? ReadBitmap(reader, FirstGifImage(bytes))
+                                                  : ReadIconEntry(bytes, reader, entries.front());
+    if (!first) RaiseReadFailure(reader);
+    std::vector<Bitmap> larger;
+    if (!entries.empty()) larger = LargerIconEntries(bytes, reader, entries, *first);
+    if (reader.format() == "icns") larger = LargerIcnsEntries(reader, *first);
     DecodedPicture decoded;
-    decoded.Pixels = std::move(images.First);
-    if (!images.Larger.empty())
-        decoded.Pixels.LargerSizes =
-            std::make_shared<const std::vector<Bitmap>>(std::move(images.Larger));
+    decoded.Pixels = std::move(*first);
+    if (!larger.empty())
+        decoded.Pixels.LargerSizes = std::make_shared<const std::vector<Bitmap>>(std::move(larger));
     decoded.WidthHimetric = MulDiv(decoded.Pixels.Width, 2540, 96);
     decoded.HeightHimetric = MulDiv(decoded.Pixels.Height, 2540, 96);
     return decoded;

@@ -3,16 +3,24 @@
 // GIF, PNG, BMP, JPEG and the other installed formats); the result is kept as the
 // renderer's premultiplied bitmap with a natural size in hundredths of a
 // millimetre (HIMETRIC), which is pixels x 2540 / 96, decoded with one copy of the
-// pixels at the peak (see BitmapReading.h). The picture is the file's first image;
-// an icon file's larger entries of the same shape come with it as the bitmap's
-// larger sizes, for screens with more device pixels per pixel.
+// pixels at the peak (see BitmapReading.h). The picture is the file's first
+// image. An icon file's larger entries of the same shape come with it as the
+// bitmap's larger sizes, for screens with more device pixels per pixel: those a
+// device pixel ratio up to 3 draws from (see LargerSizeChoice.h), each image the
+// file holds decoded once however many records name it, and no more of them than
+// keep the picture within kMostDecodedBytes.
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
 
 #include "Bitmap.h"
 
 namespace htmlpopup {
+
+// The most bytes of pixels a picture's larger sizes and natural size take
+// together; the natural size alone may take more, up to Qt's allocation limit.
+constexpr std::size_t kMostDecodedBytes = std::size_t{64} * 1024 * 1024;
 
 struct DecodedPicture {
     Bitmap Pixels;
