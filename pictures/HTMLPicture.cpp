@@ -89,22 +89,21 @@ GifFrameSelection THTMLPicture::BytesForDecoder() const {
 }
 
 void THTMLPicture::DecodePicture() {
-    const bool gifFrames = IsGifData() && CountFrames() > 0;
-    GifFrameSelection selection;
     try {
-        selection = BytesForDecoder();
+        const bool gifFrames = IsGifData() && CountFrames() > 0;
+        const GifFrameSelection selection = BytesForDecoder();
+        frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
+        if (gifFrames) {
+            gifScreenWidth_ = GifWord(sourceBytes_, 6);
+            gifScreenHeight_ = GifWord(sourceBytes_, 8);
+            frameOffsetX_ = selection.OffsetX;
+            frameOffsetY_ = selection.OffsetY;
+        }
+        ReleaseDecoded();
+        KeepDecoded(DecodePictureBytes(selection.Kept));
     } catch (const std::bad_alloc&) {
         throw Exception("Could not allocate memory for image");
     }
-    frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
-    if (gifFrames) {
-        gifScreenWidth_ = GifWord(sourceBytes_, 6);
-        gifScreenHeight_ = GifWord(sourceBytes_, 8);
-        frameOffsetX_ = selection.OffsetX;
-        frameOffsetY_ = selection.OffsetY;
-    }
-    ReleaseDecoded();
-    KeepDecoded(DecodePictureBytes(selection.Kept));
 }
 
 void THTMLPicture::ClearDecoded() {
@@ -131,18 +130,18 @@ void THTMLPicture::ReleaseDecoded() {
 // the next.
 const Bitmap* THTMLPicture::Pixels() const {
     if (!decoded_) return nullptr;
-    if (pixelsDropped_) {
-        if (cache_ != nullptr) cache_->pixelBudget_.MakeRoom(droppedPixelBytes_);
-        try {
+    try {
+        if (pixelsDropped_) {
+            if (cache_ != nullptr) cache_->pixelBudget_.MakeRoom(droppedPixelBytes_);
             decoded_->Pixels = DecodePictureBytes(BytesForDecoder().Kept).Pixels;
-        } catch (const Exception&) {
-            return nullptr;
-        } catch (const std::bad_alloc&) {
-            return nullptr;
+            pixelsDropped_ = false;
         }
-        pixelsDropped_ = false;
+        UsePixels();
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    UsePixels();
     return &decoded_->Pixels;
 }
 
@@ -177,7 +176,11 @@ void THTMLPicture::StoreBytes(const QByteArray& bytes) {
 void THTMLPicture::ReadBytesFrom(QIODevice* stream) {
     if (!stream->isReadable()) throw Exception("Stream read error");
     if (!stream->isSequential() && !stream->seek(0)) throw Exception("Stream read error");
-    StoreBytes(stream->readAll());
+    try {
+        StoreBytes(stream->readAll());
+    } catch (const std::bad_alloc&) {
+        throw Exception("Could not allocate memory for image");
+    }
     DecodePicture();
 }
 

@@ -15,8 +15,9 @@
 // the next Draw decodes again from the bytes.
 //
 // Decoding failures raise Exception with one of the fixed messages "Could not
-// allocate memory for image", "Could not create image stream", "Could not load
-// image. Invalid format" and "Could not load image".
+// allocate memory for image" (also when memory runs out anywhere in a load),
+// "Could not create image stream", "Could not load image. Invalid format" and
+// "Could not load image"; no exception of another kind leaves a picture.
 #pragma once
 
 #include <QByteArray>

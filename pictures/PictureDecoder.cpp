@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QRect>
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -80,11 +81,15 @@ std::vector<Bitmap> LargerIconEntries(const QByteArray& bytes, QImageReader& rea
     std::vector<QSize> sizes;
     for (std::size_t i = 1; i < entries.size(); ++i) sizes.push_back(entries[i].Size);
     std::vector<Bitmap> larger;
-    for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
-        std::optional<Bitmap> entry = ReadIconEntry(bytes, reader, entries[chosen + 1]);
-        // An entry that does not decode, or not at the size its headers told, is
-        // left out.
-        if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+    try {
+        for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
+            std::optional<Bitmap> entry = ReadIconEntry(bytes, reader, entries[chosen + 1]);
+            // An entry that does not decode, or not at the size its headers told, is
+            // left out.
+            if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+        }
+    } catch (const std::bad_alloc&) {
+        // The picture stands without the sizes there was no memory for.
     }
     return larger;
 }
@@ -92,25 +97,27 @@ std::vector<Bitmap> LargerIconEntries(const QByteArray& bytes, QImageReader& rea
 // The larger sizes of an ICNS, whose entries tell their sizes only when decoded:
 // each is decoded once to learn its size and again when chosen.
 std::vector<Bitmap> LargerIcnsEntries(QImageReader& reader, const Bitmap& natural) {
-    const int count = std::min(reader.imageCount(), kMostIcnsEntries);
-    std::vector<QSize> sizes;
-    for (int index = 1; index < count; ++index) {
-        std::optional<Bitmap> entry;
-        if (reader.jumpToImage(index)) entry = ReadBitmap(reader);
-        sizes.push_back(entry ? SizeOf(*entry) : QSize());
-    }
     std::vector<Bitmap> larger;
-    for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
-        if (!reader.jumpToImage(static_cast<int>(chosen) + 1)) continue;
-        std::optional<Bitmap> entry = ReadBitmap(reader);
-        if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+    try {
+        const int count = std::min(reader.imageCount(), kMostIcnsEntries);
+        std::vector<QSize> sizes;
+        for (int index = 1; index < count; ++index) {
+            std::optional<Bitmap> entry;
+            if (reader.jumpToImage(index)) entry = ReadBitmap(reader);
+            sizes.push_back(entry ? SizeOf(*entry) : QSize());
+        }
+        for (std::size_t chosen : ChooseLargerSizes(SizeOf(natural), sizes, RoomBeside(natural))) {
+            if (!reader.jumpToImage(static_cast<int>(chosen) + 1)) continue;
+            std::optional<Bitmap> entry = ReadBitmap(reader);
+            if (entry && SizeOf(*entry) == sizes[chosen]) larger.push_back(std::move(*entry));
+        }
+    } catch (const std::bad_alloc&) {
+        // The picture stands without the sizes there was no memory for.
     }
     return larger;
 }
 
-}  // namespace
-
-DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
+DecodedPicture Decode(const QByteArray& bytes) {
     QBuffer stream;
     stream.setData(bytes);
     if (!stream.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
@@ -134,6 +141,16 @@ DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
     decoded.WidthHimetric = MulDiv(decoded.Pixels.Width, 2540, 96);
     decoded.HeightHimetric = MulDiv(decoded.Pixels.Height, 2540, 96);
     return decoded;
+}
+
+}  // namespace
+
+DecodedPicture DecodePictureBytes(const QByteArray& bytes) {
+    try {
+        return Decode(bytes);
+    } catch (const std::bad_alloc&) {
+        throw Exception("Could not allocate memory for image");
+    }
 }
 
 }  // namespace htmlpopup

@@ -30,10 +30,10 @@ struct DecodedPicture {
 
 // Decodes the first image of `bytes`. For GIF data that is the first image's own
 // rectangle, not the logical screen Qt composes it onto. Raises Exception with
-// "Could not create image stream" (no stream over the bytes), "Could not load
-// image. Invalid format" (no reader knows the data) or "Could not load image" (a
-// reader took the data but gave no image, or one larger than Qt's allocation
-// limit).
+// "Could not allocate memory for image" (memory ran out), "Could not create image
+// stream" (no stream over the bytes), "Could not load image. Invalid format" (no
+// reader knows the data) or "Could not load image" (a reader took the data but
+// gave no image, or one larger than Qt's allocation limit).
 DecodedPicture DecodePictureBytes(const QByteArray& bytes);
 
 }  // namespace htmlpopup

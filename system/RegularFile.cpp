@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace htmlpopup {
 
@@ -59,7 +60,12 @@ private:
 // said it holds (at most sizeLimit).
 RegularFileContent ReadToEnd(int fd, std::int64_t expectedSize, std::int64_t sizeLimit) {
     RegularFileContent content;
-    content.Bytes.reserve(static_cast<qsizetype>(expectedSize + 1));
+    try {
+        content.Bytes.reserve(static_cast<qsizetype>(expectedSize + 1));
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return SystemFailure(Refusal::CannotRead);
+    }
     char chunk[kReadChunk];
     for (;;) {
         const std::int64_t room = sizeLimit - content.Bytes.size();
@@ -68,7 +74,12 @@ RegularFileContent ReadToEnd(int fd, std::int64_t expectedSize, std::int64_t siz
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return SystemFailure(Refusal::CannotRead);
         if (got == 0) return content;
-        content.Bytes.append(chunk, got);
+        try {
+            content.Bytes.append(chunk, got);
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            return SystemFailure(Refusal::CannotRead);
+        }
         if (content.Bytes.size() > sizeLimit) return Refused(Refusal::TooLarge, sizeLimit);
     }
 }

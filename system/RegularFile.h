@@ -20,7 +20,8 @@ struct RegularFileContent {
 
     QByteArray Bytes;
     Refusal Why = Refusal::None;
-    int SystemError = 0;         // errno, for CannotOpen and CannotRead
+    int SystemError = 0;         // errno, for CannotOpen and CannotRead (ENOMEM when
+                                 // there was no memory for the bytes)
     std::int64_t SizeLimit = 0;  // the limit a TooLarge file passed
 
     bool Ok() const { return Why == Refusal::None; }
