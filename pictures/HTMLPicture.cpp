@@ -209,8 +209,13 @@ std::int64_t THTMLPicture::FileSizeLimit() const {
 
 // A file that cannot be shown is no error for the caller: the picture is simply
 // empty. Markup may name thousands of missing files, so an unreadable one is
-// told apart without an exception.
+// told apart without an exception, and one that no entry matched is not even
+// looked for.
 void THTMLPicture::LoadFromFile(const QString& fileName) {
+    if (unmatchedLocationPath_ && *unmatchedLocationPath_ == fileName) {
+        MarkEmpty();
+        return;
+    }
     try {
         const RegularFileContent file = ReadRegularFile(fileName, FileSizeLimit());
         if (!file.Ok()) {
@@ -273,15 +278,7 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
     } else if (StartsWith(upper, "FILE://")) {
         SetCacheKey(upper);
         const std::string path = upper.substr(7);
-        if (!path.empty()) {
-            // A name that no entry matches leaves the picture empty without an open.
-            const std::optional<QString> file = FindPathIgnoringCase(Windows1252ToUnicode(path));
-            if (file) {
-                LoadFromFile(*file);
-            } else {
-                MarkEmpty();
-            }
-        }
+        if (!path.empty()) LoadFromFileLocation(Windows1252ToUnicode(path));
     } else if (loadInBackground_) {
         if (downloadPending_) return;
         pendingLocation_ = upper;
@@ -291,6 +288,21 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
         pendingLocation_ = upper;
         SetCacheKey(upper);
     }
+}
+
+void THTMLPicture::LoadFromFileLocation(const QString& path) {
+    if (const std::optional<QString> file = FindPathIgnoringCase(path)) {
+        LoadFromFile(*file);
+        return;
+    }
+    unmatchedLocationPath_ = path;
+    try {
+        LoadFromFile(path);
+    } catch (...) {
+        unmatchedLocationPath_.reset();
+        throw;
+    }
+    unmatchedLocationPath_.reset();
 }
 
 void THTMLPicture::SetCacheKey(const std::string& key) {

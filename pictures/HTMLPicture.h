@@ -21,6 +21,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -90,7 +91,10 @@ public:
     // Loads the named raw-data resource (name in Windows-1252); nothing when there
     // is none. Decoding failures pass to the caller.
     void LoadFromResource(const std::string& name);
-    // Resolves a markup location (Windows-1252), see the header's opening.
+    // Resolves a markup location (Windows-1252), see the header's opening. A
+    // "FILE://" path is loaded through LoadFromFile (overridable) with the file it
+    // names, or as given when no file matches it (this class's LoadFromFile then
+    // knows it is missing without looking).
     void LoadFromLocation(const std::string& reference) override;
 
     bool IsGifData() const;
@@ -136,6 +140,8 @@ private:
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
+    // A "FILE://" location's path: the file it names, or the path as given.
+    void LoadFromFileLocation(const QString& path);
     void SetCacheKey(const std::string& key);
     std::int64_t FileSizeLimit() const;
 
@@ -160,6 +166,9 @@ private:
     std::size_t cachePosition_ = 0;       // its place among the cache's pictures
 
     QByteArray sourceBytes_;
+    // The path LoadFromLocation hands LoadFromFile for a "FILE://" location no
+    // file matches.
+    std::optional<QString> unmatchedLocationPath_;
     bool empty_ = true;
     mutable std::optional<DecodedPicture> decoded_;
     mutable bool pixelsDropped_ = false;
