@@ -34,6 +34,19 @@ RegularFileContent SystemFailure(Refusal why) {
     return content;
 }
 
+FileIdentity IdentityOf(const struct stat& status) {
+    const auto ns = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+    };
+    FileIdentity identity;
+    identity.Device = status.st_dev;
+    identity.Inode = status.st_ino;
+    identity.Size = status.st_size;
+    identity.ModifiedNs = ns(status.st_mtim);
+    identity.ChangedNs = ns(status.st_ctim);
+    return identity;
+}
+
 // Why a file with this status is not read; None when it may be.
 Refusal RefusalOf(const struct stat& status, std::int64_t sizeLimit) {
     if (!S_ISREG(status.st_mode)) return Refusal::NotRegular;
@@ -118,7 +131,16 @@ RegularFileContent ReadRegularFile(const QString& path, std::int64_t sizeLimit) 
     if (::fstat(file.Get(), &status) != 0) return SystemFailure(Refusal::CannotOpen);
     if (const Refusal why = RefusalOf(status, sizeLimit); why != Refusal::None)
         return Refused(why, sizeLimit);
-    return ReadToEnd(file.Get(), status.st_size, sizeLimit);
+    RegularFileContent content = ReadToEnd(file.Get(), status.st_size, sizeLimit);
+    if (content.Ok()) content.Identity = IdentityOf(status);
+    return content;
+}
+
+std::optional<FileIdentity> RegularFileIdentity(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return IdentityOf(status);
 }
 
 }  // namespace htmlpopup
