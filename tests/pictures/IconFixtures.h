@@ -1,7 +1,8 @@
 // Icon files built in the tests: a directory of records over images, where each
 // record names one of the images, so that many records can name the same bytes.
-// The images are PNGs or the bitmaps Qt writes into icon files, or a PNG header
-// alone, which tells a size and never decodes.
+// The images are PNGs or the bitmaps icon files hold (as Qt writes them, or made
+// here byte for byte the same on every machine), or a PNG header alone, which
+// tells a size and never decodes; and ICNS files of PNG entries.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "PictureTestSupport.h"
@@ -37,13 +39,13 @@ inline void PutBig32(QByteArray& out, std::uint32_t value) {
     out.append(reinterpret_cast<const char*>(&v), 4);
 }
 
-// An ICO file: the directory (claiming `claimed` records when more than there
-// are), then the images in order.
-inline QByteArray MakeIcon(const std::vector<IconRecord>& records,
-                           const std::vector<QByteArray>& images, int claimed = 0) {
+// An icon file of a type, 1 an icon (ICO) or 2 a cursor (CUR): the directory
+// (claiming `claimed` records when more than there are), then the images in order.
+inline QByteArray MakeIconOfType(int type, const std::vector<IconRecord>& records,
+                                 const std::vector<QByteArray>& images, int claimed) {
     QByteArray out;
     PutLittle16(out, 0);
-    PutLittle16(out, 1);
+    PutLittle16(out, type);
     PutLittle16(out, std::max(claimed, static_cast<int>(records.size())));
     std::vector<std::uint32_t> offsets;
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * records.size());
@@ -62,6 +64,12 @@ inline QByteArray MakeIcon(const std::vector<IconRecord>& records,
     }
     for (const QByteArray& image : images) out += image;
     return out;
+}
+
+// An ICO file.
+inline QByteArray MakeIcon(const std::vector<IconRecord>& records,
+                           const std::vector<QByteArray>& images, int claimed = 0) {
+    return MakeIconOfType(1, records, images, claimed);
 }
 
 // The bitmap entry (header, pixels, mask) Qt writes for an icon of the image,
@@ -98,6 +106,73 @@ inline QByteArray PngHeaderOnly(int width, int height) {
     PutPngChunk(png, header);
     PutPngChunk(png, "IEND");
     return png;
+}
+
+// A PNG of the image in 8-bit RGBA, its data in stored (uncompressed) deflate
+// blocks: the same bytes whatever zlib the machine has.
+inline QByteArray StoredPng(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray raw;
+    for (int y = 0; y < image.height(); ++y) {
+        raw.append('\0');  // no filter
+        raw.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    }
+    QByteArray data("IDAT\x78\x01", 6);
+    for (qsizetype at = 0; at < raw.size() || at == 0; at += 65535) {
+        const qsizetype length = std::min<qsizetype>(65535, raw.size() - at);
+        data.append(static_cast<char>(at + length >= raw.size() ? 1 : 0));
+        PutLittle16(data, static_cast<int>(length));
+        PutLittle16(data, static_cast<int>(~length & 0xFFFF));
+        data += raw.mid(at, length);
+    }
+    std::uint32_t a = 1, b = 0;  // Adler-32
+    for (const char byte : raw) {
+        a = (a + static_cast<std::uint8_t>(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(data, b << 16 | a);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header("IHDR");
+    PutBig32(header, static_cast<std::uint32_t>(image.width()));
+    PutBig32(header, static_cast<std::uint32_t>(image.height()));
+    header += QByteArray("\x08\x06\x00\x00\x00", 5);
+    PutPngChunk(png, header);
+    PutPngChunk(png, data);
+    PutPngChunk(png, "IEND");
+    return png;
+}
+
+// An icon file's bitmap entry of the image: its header, 32-bit pixels from the
+// bottom row up, and a mask of nothing.
+inline QByteArray IconBitmap(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    QByteArray bitmap;
+    const int maskRow = (image.width() + 31) / 32 * 4;
+    for (std::uint32_t field : {40u, static_cast<std::uint32_t>(image.width()),
+                                static_cast<std::uint32_t>(image.height() * 2)})
+        PutLittle32(bitmap, field);
+    PutLittle16(bitmap, 1);   // planes
+    PutLittle16(bitmap, 32);  // bits
+    for (int i = 0; i < 6; ++i) PutLittle32(bitmap, 0);
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            PutLittle32(bitmap, reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+    bitmap.append(maskRow * image.height(), '\0');
+    return bitmap;
+}
+
+// An ICNS file of PNG entries, each under its type ("icp4" 16 x 16, "icp5"
+// 32 x 32, ...).
+inline QByteArray MakeIcns(const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
+    QByteArray body;
+    for (const auto& [type, png] : entries) {
+        body += type;
+        PutBig32(body, static_cast<std::uint32_t>(8 + png.size()));
+        body += png;
+    }
+    QByteArray icns("icns");
+    PutBig32(icns, static_cast<std::uint32_t>(8 + body.size()));
+    return icns + body;
 }
 
 // A square image whose colour tells its side.
