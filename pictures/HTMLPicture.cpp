@@ -24,7 +24,18 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+const QByteArray& NoBytes() {
+    static const QByteArray none;
+    return none;
+}
+
 }  // namespace
+
+THTMLPicture::~THTMLPicture() {
+    if (cache_ == nullptr) return;
+    cache_->pixelBudget_.Release(*this);
+    if (source_) cache_->sourceBudget_.GiveUp(*source_);
+}
 
 TSize THTMLPicture::NaturalSize(const Canvas& canvas) const {
     return TSize{MulDiv(decoded_->WidthHimetric, canvas.PixelsPerInchX(), kHimetricPerInch),
@@ -71,40 +82,59 @@ int THTMLPicture::PixelHeight() const {
 }
 
 bool THTMLPicture::IsGifData() const {
-    return htmlpopup::IsGifData(sourceBytes_);
+    return source_ && source_->IsGif();
 }
 
+// Bytes a cache let go of and cannot read again have no frames to count now.
 int THTMLPicture::CountFrames() {
     if (knownFrameCount_ != -1) return knownFrameCount_;
     if (!IsGifData()) return -1;
-    knownFrameCount_ = CountGifFrameStarts(sourceBytes_);
+    const QByteArray& bytes = HeldBytes();
+    if (bytes.size() != SourceSize()) return 0;
+    knownFrameCount_ = CountGifFrameStarts(bytes);
     return knownFrameCount_;
+}
+
+const QByteArray& THTMLPicture::HeldBytes() const {
+    if (!source_) return NoBytes();
+    if (cache_ != nullptr) return cache_->sourceBudget_.BytesOf(*source_);
+    return source_->Bytes();
 }
 
 // For a GIF with frame starts, the chosen frame's bytes; otherwise all of them.
 // The frames must have been counted for the present bytes.
 GifFrameSelection THTMLPicture::BytesForDecoder() const {
-    if (IsGifData() && knownFrameCount_ > 0) return SelectGifFrame(sourceBytes_, frame_);
-    return {sourceBytes_, 0, 0};
+    const QByteArray& bytes = HeldBytes();
+    if (IsGifData() && knownFrameCount_ > 0) return SelectGifFrame(bytes, frame_);
+    return {bytes, 0, 0};
 }
 
 void THTMLPicture::DecodePicture() {
-    const bool gifFrames = IsGifData() && CountFrames() > 0;
-    GifFrameSelection selection;
     try {
-        selection = BytesForDecoder();
+        const bool gifFrames = IsGifData() && CountFrames() > 0;
+        const QByteArray bytes = HeldBytes();  // kept while decoding
+        const GifFrameSelection selection =
+            gifFrames ? SelectGifFrame(bytes, frame_) : GifFrameSelection{bytes, 0, 0};
+        frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
+        if (gifFrames) {
+            gifScreenWidth_ = GifWord(bytes, 6);
+            gifScreenHeight_ = GifWord(bytes, 8);
+            frameOffsetX_ = selection.OffsetX;
+            frameOffsetY_ = selection.OffsetY;
+        }
+        ReleaseDecoded();
+        KeepDecoded(DecodePictureBytes(selection.Kept));
     } catch (const std::bad_alloc&) {
+        LetGoOfUndecodedBytes();
         throw Exception("Could not allocate memory for image");
+    } catch (const Exception&) {
+        LetGoOfUndecodedBytes();
+        throw;
     }
-    frameOffsetX_ = frameOffsetY_ = gifScreenWidth_ = gifScreenHeight_ = 0;
-    if (gifFrames) {
-        gifScreenWidth_ = GifWord(sourceBytes_, 6);
-        gifScreenHeight_ = GifWord(sourceBytes_, 8);
-        frameOffsetX_ = selection.OffsetX;
-        frameOffsetY_ = selection.OffsetY;
-    }
-    ReleaseDecoded();
-    KeepDecoded(DecodePictureBytes(selection.Kept));
+}
+
+void THTMLPicture::LetGoOfUndecodedBytes() {
+    if (cache_ != nullptr && source_ && !decoded_) cache_->sourceBudget_.LetGo(*source_);
 }
 
 void THTMLPicture::ClearDecoded() {
@@ -127,22 +157,22 @@ void THTMLPicture::ReleaseDecoded() {
 }
 
 // Decoding the same bytes for the same frame gives the same pixels again. Should
-// that fail now (memory), the picture draws nothing this time and tries again
-// the next.
+// that fail now (memory, or bytes that cannot be read again), the picture draws
+// nothing this time and tries again the next.
 const Bitmap* THTMLPicture::Pixels() const {
     if (!decoded_) return nullptr;
-    if (pixelsDropped_) {
-        if (cache_ != nullptr) cache_->pixelBudget_.MakeRoom(droppedPixelBytes_);
-        try {
+    try {
+        if (pixelsDropped_) {
+            if (cache_ != nullptr) cache_->pixelBudget_.MakeRoom(droppedPixelBytes_);
             decoded_->Pixels = DecodePictureBytes(BytesForDecoder().Kept).Pixels;
-        } catch (const Exception&) {
-            return nullptr;
-        } catch (const std::bad_alloc&) {
-            return nullptr;
+            pixelsDropped_ = false;
         }
-        pixelsDropped_ = false;
+        UsePixels();
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    UsePixels();
     return &decoded_->Pixels;
 }
 
@@ -162,22 +192,37 @@ void THTMLPicture::UsePixels() const {
 
 void THTMLPicture::SetFrame(int value) {
     frame_ = value;
-    if (sourceBytes_.isEmpty()) return;
+    if (SourceSize() == 0) return;
     DecodePicture();
     if (OnFrameChange) OnFrameChange(this);
 }
 
 void THTMLPicture::StoreBytes(const QByteArray& bytes) {
-    sourceBytes_ = bytes;
+    TakeSource(std::make_shared<PictureSource>(bytes));
+}
+
+void THTMLPicture::TakeSource(std::shared_ptr<PictureSource> source) {
+    if (cache_ != nullptr) cache_->sourceBudget_.Take(source);
+    ClearSource();
+    source_ = std::move(source);
     knownFrameCount_ = -1;
     empty_ = false;
     MarkChanged();
 }
 
+void THTMLPicture::ClearSource() {
+    if (cache_ != nullptr && source_) cache_->sourceBudget_.GiveUp(*source_);
+    source_.reset();
+}
+
 void THTMLPicture::ReadBytesFrom(QIODevice* stream) {
     if (!stream->isReadable()) throw Exception("Stream read error");
     if (!stream->isSequential() && !stream->seek(0)) throw Exception("Stream read error");
-    StoreBytes(stream->readAll());
+    try {
+        StoreBytes(stream->readAll());
+    } catch (const std::bad_alloc&) {
+        throw Exception("Could not allocate memory for image");
+    }
     DecodePicture();
 }
 
@@ -193,7 +238,8 @@ void THTMLPicture::ReadData(QIODevice* stream) {
 
 void THTMLPicture::SaveToStream(QIODevice* stream) const {
     if (!stream) return;
-    if (stream->write(sourceBytes_) != sourceBytes_.size()) throw Exception("Stream write error");
+    const QByteArray& bytes = HeldBytes();
+    if (stream->write(bytes) != bytes.size()) throw Exception("Stream write error");
 }
 
 void THTMLPicture::WriteData(QIODevice* stream) const {
@@ -206,20 +252,41 @@ std::int64_t THTMLPicture::FileSizeLimit() const {
 
 // A file that cannot be shown is no error for the caller: the picture is simply
 // empty. Markup may name thousands of missing files, so an unreadable one is
-// told apart without an exception.
+// told apart without an exception, and one that no entry matched is not even
+// looked for.
 void THTMLPicture::LoadFromFile(const QString& fileName) {
+    if (unmatchedLocationPath_ && *unmatchedLocationPath_ == fileName) {
+        MarkEmpty();
+        return;
+    }
     try {
-        const RegularFileContent file = ReadRegularFile(fileName, FileSizeLimit());
-        if (!file.Ok()) {
+        std::shared_ptr<PictureSource> source = FileSource(fileName);
+        if (!source) {
             MarkEmpty();
             return;
         }
-        StoreBytes(file.Bytes);
+        TakeSource(std::move(source));
         DecodePicture();
         Changed();
     } catch (...) {
         MarkEmpty();
     }
+}
+
+// The same file is the same device and inode, whatever path names it; its bytes
+// are those another picture read while its size and times are unchanged.
+std::shared_ptr<PictureSource> THTMLPicture::FileSource(const QString& fileName) const {
+    if (cache_ != nullptr) {
+        const std::optional<FileIdentity> identity = RegularFileIdentity(fileName);
+        if (!identity) return nullptr;
+        std::shared_ptr<PictureSource> kept = cache_->sourceBudget_.SourceOfFile(*identity);
+        if (kept && identity->Size <= FileSizeLimit()) return kept;
+    }
+    RegularFileContent file = ReadRegularFile(fileName, FileSizeLimit());
+    if (!file.Ok()) return nullptr;
+    auto source = std::make_shared<PictureSource>(std::move(file.Bytes));
+    source->ReadableFromFile(fileName, file.Identity);
+    return source;
 }
 
 // The Frame reset of Assign decodes bytes that are about to be replaced; when they
@@ -238,17 +305,17 @@ void THTMLPicture::Assign(const TPersistent* source) {
     ReleaseDecoded();
     knownFrameCount_ = -1;
     frame_ = 1;
-    if (!sourceBytes_.isEmpty() && RedecodeForAssign() && OnFrameChange) OnFrameChange(this);
+    if (SourceSize() > 0 && RedecodeForAssign() && OnFrameChange) OnFrameChange(this);
     if (source == nullptr) {
         // The reset above decoded (and counted) the old bytes; none of it stays.
-        sourceBytes_.clear();
+        ClearSource();
         knownFrameCount_ = -1;
         ClearDecoded();
         return;
     }
     const auto* picture = dynamic_cast<const THTMLPicture*>(source);
     if (picture == nullptr) return;
-    StoreBytes(picture->sourceBytes_);
+    StoreBytes(picture->SourceBytes());
     DecodePicture();
     Changed();
 }
@@ -258,7 +325,22 @@ void THTMLPicture::LoadFromResource(const std::string& name) {
     if (path.isEmpty()) return;
     QFile resource(path);
     if (!resource.open(QIODevice::ReadOnly)) return;
-    LoadFromStream(&resource);
+    const PictureSource* before = source_.get();
+    try {
+        LoadFromStream(&resource);
+    } catch (...) {
+        NoteResourceBytes(path, before);
+        throw;
+    }
+    NoteResourceBytes(path, before);
+}
+
+void THTMLPicture::NoteResourceBytes(const QString& path, const PictureSource* before) {
+    if (!source_ || source_.get() == before) return;
+    source_->ReadableFromResource(path);
+    if (cache_ == nullptr) return;
+    cache_->sourceBudget_.Used(*source_);
+    LetGoOfUndecodedBytes();
 }
 
 void THTMLPicture::LoadFromLocation(const std::string& reference) {
@@ -270,15 +352,7 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
     } else if (StartsWith(upper, "FILE://")) {
         SetCacheKey(upper);
         const std::string path = upper.substr(7);
-        if (!path.empty()) {
-            // A name that no entry matches leaves the picture empty without an open.
-            const std::optional<QString> file = FindPathIgnoringCase(Windows1252ToUnicode(path));
-            if (file) {
-                LoadFromFile(*file);
-            } else {
-                MarkEmpty();
-            }
-        }
+        if (!path.empty()) LoadFromFileLocation(Windows1252ToUnicode(path));
     } else if (loadInBackground_) {
         if (downloadPending_) return;
         pendingLocation_ = upper;
@@ -288,6 +362,21 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
         pendingLocation_ = upper;
         SetCacheKey(upper);
     }
+}
+
+void THTMLPicture::LoadFromFileLocation(const QString& path) {
+    if (const std::optional<QString> file = FindPathIgnoringCase(path)) {
+        LoadFromFile(*file);
+        return;
+    }
+    unmatchedLocationPath_ = path;
+    try {
+        LoadFromFile(path);
+    } catch (...) {
+        unmatchedLocationPath_.reset();
+        throw;
+    }
+    unmatchedLocationPath_.reset();
 }
 
 void THTMLPicture::SetCacheKey(const std::string& key) {

@@ -11,18 +11,24 @@
 //
 // A picture made by a cache (THTMLPictureCache) tells it when its key changes and
 // when it decodes or draws, so that the cache can find it by key and keep decoded
-// pixels within its budget; the cache may then drop the picture's pixels, which
-// the next Draw decodes again from the bytes.
+// pixels and file bytes within its budgets: the cache may drop the picture's
+// pixels, which the next Draw decodes again from the bytes, and let go of bytes
+// read from a file or resource, which are read again when needed (SourceBytes
+// included). The pictures of one cache that load one file, by whatever path,
+// share its bytes; a cache picture whose file bytes do not decode keeps none.
 //
 // Decoding failures raise Exception with one of the fixed messages "Could not
-// allocate memory for image", "Could not create image stream", "Could not load
-// image. Invalid format" and "Could not load image".
+// allocate memory for image" (also when memory runs out anywhere in a load),
+// "Could not create image stream", "Could not load image. Invalid format" and
+// "Could not load image"; no exception of another kind leaves a picture.
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +37,7 @@
 #include "Graphic.h"
 #include "MarkupSources.h"
 #include "PictureDecoder.h"
+#include "PictureSource.h"
 
 namespace htmlpopup {
 
@@ -50,6 +57,7 @@ public:
     static constexpr std::int64_t kDefaultFileSizeLimit = std::int64_t{64} * 1024 * 1024;
 
     THTMLPicture() = default;
+    ~THTMLPicture() override;
 
     // Published: true draws into the whole target rectangle, false at natural size.
     bool Stretch = false;
@@ -81,7 +89,8 @@ public:
     void SaveToStream(QIODevice* stream) const override;
     // As LoadFromStream from the file; never fails: any failure leaves the picture
     // empty (the old bytes kept when the file could not be read). Only a regular
-    // file within the size limit is read; anything else fails to read.
+    // file within the size limit is read; anything else fails to read. A cache
+    // picture takes the bytes another picture of its cache holds of the same file.
     void LoadFromFile(const QString& fileName) override;
     // As LoadFromStream without OnChange (the stored "Data").
     void ReadData(QIODevice* stream) override;
@@ -90,7 +99,10 @@ public:
     // Loads the named raw-data resource (name in Windows-1252); nothing when there
     // is none. Decoding failures pass to the caller.
     void LoadFromResource(const std::string& name);
-    // Resolves a markup location (Windows-1252), see the header's opening.
+    // Resolves a markup location (Windows-1252), see the header's opening. A
+    // "FILE://" path is loaded through LoadFromFile (overridable) with the file it
+    // names, or as given when no file matches it (this class's LoadFromFile then
+    // knows it is missing without looking).
     void LoadFromLocation(const std::string& reference) override;
 
     bool IsGifData() const;
@@ -113,7 +125,9 @@ public:
     bool DownloadPending() const { return downloadPending_; }
     const std::string& PendingLocation() const { return pendingLocation_; }
     const std::string& CacheKey() const { return cacheKey_; }
-    const QByteArray& SourceBytes() const { return sourceBytes_; }
+    // The bytes as loaded; read again when the cache let go of them (empty when
+    // their file has changed or gone since).
+    const QByteArray& SourceBytes() const { return HeldBytes(); }
     // The decoded pixels (decoded again when the cache dropped them); null when
     // there is no decoded image.
     const Bitmap* DecodedBitmap() const { return Pixels(); }
@@ -130,12 +144,27 @@ private:
 
     void ReadBytesFrom(QIODevice* stream);
     void StoreBytes(const QByteArray& bytes);
+    // The picture's bytes are now `source`'s.
+    void TakeSource(std::shared_ptr<PictureSource> source);
+    void ClearSource();
+    qsizetype SourceSize() const { return source_ ? source_->Size() : 0; }
+    const QByteArray& HeldBytes() const;
+    // The file's bytes: another picture's of the cache, else read; null when
+    // the file cannot be read.
+    std::shared_ptr<PictureSource> FileSource(const QString& fileName) const;
+    // The bytes just loaded from the resource can be read from it again.
+    void NoteResourceBytes(const QString& path, const PictureSource* before);
+    // Bytes that did not decode are not needed to draw: a cache picture lets them
+    // go when they can be read again.
+    void LetGoOfUndecodedBytes();
     GifFrameSelection BytesForDecoder() const;
     // The picture's size at the canvas's pixels per inch.
     TSize NaturalSize(const Canvas& canvas) const;
     void DecodePicture();
     void ClearDecoded();
     bool RedecodeForAssign();
+    // A "FILE://" location's path: the file it names, or the path as given.
+    void LoadFromFileLocation(const QString& path);
     void SetCacheKey(const std::string& key);
     std::int64_t FileSizeLimit() const;
 
@@ -159,7 +188,10 @@ private:
     THTMLPictureCache* cache_ = nullptr;  // the cache that made the picture, if any
     std::size_t cachePosition_ = 0;       // its place among the cache's pictures
 
-    QByteArray sourceBytes_;
+    std::shared_ptr<PictureSource> source_;  // null: no bytes
+    // The path LoadFromLocation hands LoadFromFile for a "FILE://" location no
+    // file matches.
+    std::optional<QString> unmatchedLocationPath_;
     bool empty_ = true;
     mutable std::optional<DecodedPicture> decoded_;
     mutable bool pixelsDropped_ = false;

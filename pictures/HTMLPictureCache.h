@@ -6,10 +6,13 @@
 //
 // Markup can name many locations, and large pictures, so the cache bounds both:
 // keys are found through an index in constant time (with the answer of a search
-// in creation order), files are read only up to FileSizeLimit, and the decoded
+// in creation order), files are read only up to FileSizeLimit, the decoded
 // pixels of its pictures are kept within DecodedBytesLimit (the least recently
-// drawn drop theirs and decode them again from their bytes, which every picture
-// keeps, when next drawn).
+// drawn drop theirs and decode them again from their bytes when next drawn), and
+// the bytes of their files within SourceBytesLimit (the least recently used that
+// can be read again from their file or resource are let go, and read again when a
+// decode needs them). Pictures of one file share its bytes, whatever path named
+// it.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include "DecodedPixelBudget.h"
 #include "HTMLPicture.h"
 #include "MarkupSources.h"
+#include "SourceByteBudget.h"
 
 namespace htmlpopup {
 
@@ -55,6 +59,15 @@ public:
     std::size_t DecodedBytes() const { return pixelBudget_.Bytes(); }
     int DecodedCount() const { return pixelBudget_.Count(); }
 
+    // The most bytes of image files the cache's pictures keep (default 256 MiB),
+    // each file's once; lowering it lets go of bytes at once. Bytes that cannot be
+    // read again (loaded from a stream) stay, over it too.
+    std::size_t SourceBytesLimit() const { return sourceBudget_.Limit(); }
+    void SetSourceBytesLimit(std::size_t bytes) { sourceBudget_.SetLimit(bytes); }
+    // The bytes of image files held now, and in how many distinct buffers.
+    std::size_t SourceBytes() const { return sourceBudget_.Bytes(); }
+    int SourceCount() const { return sourceBudget_.Count(); }
+
 private:
     friend class THTMLPicture;
 
@@ -62,7 +75,9 @@ private:
     void RefileUnderNewKey(const THTMLPicture& picture, const std::string& oldKey);
 
     std::int64_t fileSizeLimit_ = THTMLPicture::kDefaultFileSizeLimit;
+    // Before the pictures, which leave both budgets as they are destroyed.
     DecodedPixelBudget pixelBudget_;
+    SourceByteBudget sourceBudget_;
     std::vector<std::unique_ptr<THTMLPicture>> pictures_;
     // The positions in pictures_ of the pictures with each key, in order.
     std::unordered_map<std::string, std::set<std::size_t>> positionsByKey_;

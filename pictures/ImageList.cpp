@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "BitmapImage.h"
 #include "Canvas.h"
@@ -107,6 +108,7 @@ int TImageList::Add(const QImage& image, const QImage& mask) {
     if (image.isNull() || mask.size() != image.size()) return -1;
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);
     const QImage maskPixels = mask.convertToFormat(QImage::Format_RGB32);
+    if (masked.isNull() || maskPixels.isNull()) return -1;  // no memory for them
     for (int y = 0; y < masked.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
         const auto* maskLine = reinterpret_cast<const QRgb*>(maskPixels.constScanLine(y));
@@ -119,6 +121,7 @@ int TImageList::Add(const QImage& image, const QImage& mask) {
 int TImageList::AddMasked(const QImage& image, const QColor& maskColor) {
     if (image.isNull()) return -1;
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    if (masked.isNull()) return -1;  // no memory for it
     const QRgb key = maskColor.rgb() & RGB_MASK;
     for (int y = 0; y < masked.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
@@ -133,12 +136,22 @@ int TImageList::AddFromFile(const QString& path) {
     return Add(image);
 }
 
+// All pieces or none: when memory runs out on the way, those added go again.
 int TImageList::AddPieces(const QImage& image) {
     if (image.height() != height_ || image.width() < width_) return -1;
     const int first = Count();
     const int pieces = image.width() / width_;
-    for (int i = 0; i < pieces; ++i)
-        images_.push_back(BitmapFromImage(image.copy(i * width_, 0, width_, height_)));
+    try {
+        for (int i = 0; i < pieces; ++i) {
+            Bitmap piece = BitmapFromImage(image.copy(i * width_, 0, width_, height_));
+            // Qt's copies and conversions give a null image when memory runs out.
+            if (piece.Width != width_ || piece.Height != height_) throw std::bad_alloc();
+            images_.push_back(std::move(piece));
+        }
+    } catch (const std::bad_alloc&) {
+        images_.erase(images_.begin() + first, images_.end());
+        return -1;
+    }
     ++changes_;
     return first;
 }

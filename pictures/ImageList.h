@@ -60,8 +60,9 @@ public:
     // Adds the image, split from the left into pieces of the list's width (an image
     // n widths wide gives n images; a rightmost piece narrower than the list's width
     // is dropped). An image whose height differs from the list's, or narrower than
-    // one image, is rejected. Returns the index of the first image added, -1 when
-    // nothing was added.
+    // one image, is rejected, and so is one there is no memory for (no piece is
+    // added then). Returns the index of the first image added, -1 when nothing was
+    // added.
     int Add(const QImage& image);
     // The same, the mask marking the transparent pixels: white (or any light pixel)
     // is transparent, black opaque, as in the platform's masks. A mask of another

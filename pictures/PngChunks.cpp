@@ -17,10 +17,6 @@ std::uint32_t BigEndian32(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-std::uint32_t LittleEndian32(const unsigned char* p) {
-    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-}
-
 bool PngAt(const unsigned char* bytes, std::size_t size, std::size_t start) {
     return start <= size && size - start >= sizeof kPngSignature &&
            std::memcmp(bytes + start, kPngSignature, sizeof kPngSignature) == 0;

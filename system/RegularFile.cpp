@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace htmlpopup {
 
@@ -31,6 +32,19 @@ RegularFileContent SystemFailure(Refusal why) {
     content.Why = why;
     content.SystemError = errno;
     return content;
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+    const auto ns = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+    };
+    FileIdentity identity;
+    identity.Device = status.st_dev;
+    identity.Inode = status.st_ino;
+    identity.Size = status.st_size;
+    identity.ModifiedNs = ns(status.st_mtim);
+    identity.ChangedNs = ns(status.st_ctim);
+    return identity;
 }
 
 // Why a file with this status is not read; None when it may be.
@@ -59,7 +73,12 @@ private:
 // said it holds (at most sizeLimit).
 RegularFileContent ReadToEnd(int fd, std::int64_t expectedSize, std::int64_t sizeLimit) {
     RegularFileContent content;
-    content.Bytes.reserve(static_cast<qsizetype>(expectedSize + 1));
+    try {
+        content.Bytes.reserve(static_cast<qsizetype>(expectedSize + 1));
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return SystemFailure(Refusal::CannotRead);
+    }
     char chunk[kReadChunk];
     for (;;) {
         const std::int64_t room = sizeLimit - content.Bytes.size();
@@ -68,7 +87,12 @@ RegularFileContent ReadToEnd(int fd, std::int64_t expectedSize, std::int64_t siz
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return SystemFailure(Refusal::CannotRead);
         if (got == 0) return content;
-        content.Bytes.append(chunk, got);
+        try {
+            content.Bytes.append(chunk, got);
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            return SystemFailure(Refusal::CannotRead);
+        }
         if (content.Bytes.size() > sizeLimit) return Refused(Refusal::TooLarge, sizeLimit);
     }
 }
@@ -107,7 +131,16 @@ RegularFileContent ReadRegularFile(const QString& path, std::int64_t sizeLimit) 
     if (::fstat(file.Get(), &status) != 0) return SystemFailure(Refusal::CannotOpen);
     if (const Refusal why = RefusalOf(status, sizeLimit); why != Refusal::None)
         return Refused(why, sizeLimit);
-    return ReadToEnd(file.Get(), status.st_size, sizeLimit);
+    RegularFileContent content = ReadToEnd(file.Get(), status.st_size, sizeLimit);
+    if (content.Ok()) content.Identity = IdentityOf(status);
+    return content;
+}
+
+std::optional<FileIdentity> RegularFileIdentity(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return IdentityOf(status);
 }
 
 }  // namespace htmlpopup

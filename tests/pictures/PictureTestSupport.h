@@ -1,5 +1,6 @@
 // Shared helpers of the picture tests: the Qt application object image decoding
-// and drawing need, loading bytes into a picture, and the demo's icon.
+// and drawing need, loading bytes into a picture, image files written by Qt, and
+// the demo's icon.
 #pragma once
 
 #include <QBuffer>
@@ -7,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +45,15 @@ inline void LoadBytes(THTMLPicture& picture, const QByteArray& bytes) {
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     picture.LoadFromStream(&buffer);
+}
+
+// The image as Qt's writer for the format writes it.
+inline QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
 }
 
 // What SaveToStream writes into an empty memory stream.

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "DownLoadThread.h"
 #include "GifFixtures.h"
@@ -125,6 +126,45 @@ TEST_F(FileLocationTest, MissingFilesAndEmptyPathsLoadNothing) {
     bare.LoadFromLocation("file://");
     EXPECT_EQ(bare.CacheKey(), "FILE://");
     EXPECT_TRUE(bare.Empty());
+}
+
+// A picture that notes the files it is asked to load, and loads them as its base.
+class NotingPicture : public THTMLPicture {
+public:
+    void LoadFromFile(const QString& fileName) override {
+        Files.push_back(fileName.toStdString());
+        THTMLPicture::LoadFromFile(fileName);
+    }
+    std::vector<std::string> Files;
+};
+
+// A "FILE://" location runs the overridable LoadFromFile once, with the file it
+// names, or with its path as given when no file matches; the base then leaves
+// the picture empty.
+TEST_F(FileLocationTest, LocationsLoadThroughTheOverridableLoadFromFile) {
+    const std::string root = folder_.path().toStdString();
+    const std::string upperRoot = folder_.path().toUpper().toStdString();
+    const struct {
+        std::string Rest;
+        std::string File;
+        bool Loaded;
+    } cases[] = {
+        {"/pics/sub/info.ico", root + "/Pics/Sub/Info.Ico", true},
+        {"/pics/sub/none.ico", upperRoot + "/PICS/SUB/NONE.ICO", false},
+        {"/none/info.ico", upperRoot + "/NONE/INFO.ICO", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Rest);
+        NotingPicture picture;
+        LoadBytes(picture, InfoIconBytes());
+        picture.LoadFromLocation(Reference("file://", c.Rest));
+        EXPECT_EQ(picture.Files, std::vector<std::string>{c.File});
+        EXPECT_EQ(picture.Empty(), !c.Loaded);
+        EXPECT_EQ(picture.SourceBytes(), InfoIconBytes());  // the old bytes stay
+    }
+    NotingPicture bare;
+    bare.LoadFromLocation("file://");
+    EXPECT_TRUE(bare.Files.empty());
 }
 
 TEST_F(FileLocationTest, ResolvingPrefersTheExactNameThenTheFirstInSortedOrder) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -378,6 +380,45 @@ TEST(RenderTool, ImagesComeFromTheListTheContainerAndLocations) {
     EXPECT_EQ(images(run)[0], rect(1, 0, 33, 32));
     EXPECT_EQ(images(run)[1], rect(33, 0, 65, 32));
     EXPECT_EQ(images(run)[2], rect(65, 0, 97, 32));
+}
+
+// An icon file whose 65,535 directory records all name one 32 x 32 image (the
+// record Qt writes, repeated, its offset moved past the longer directory).
+QByteArray IconOfOneImageNamedByEveryRecord() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    constexpr int kRecords = 65535;
+    QByteArray record = written.mid(6, 16);
+    const quint32 offset = 6 + 16 * kRecords;
+    for (int i = 0; i < 4; ++i) record[12 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    QByteArray icon = written.left(4);
+    icon += QByteArray("\xFF\xFF", 2);
+    icon += record.repeated(kRecords);
+    icon += written.mid(6 + 16);
+    return icon;
+}
+
+// The tool draws such an icon from its one image, named on the command line and
+// by a "FILE://" location.
+TEST(RenderTool, AnIconOfOneImageNamedByEveryRecordIsDrawnFromIt) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("many.ico"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(IconOfOneImageNamedByEveryRecord());
+    file.close();
+    const QByteArray location = "FILE://" + file.fileName().toUpper().toUtf8();
+    const ToolRun run =
+        RunTool({"--metrics", "fixed", "--trace", "--picture", "P=" + file.fileName()},
+                "<IMG src=\"P\"><IMG src=\"" + location + "\">");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.constData();
+    std::vector<QRect> drawn;
+    for (const QJsonObject& line : run.Lines)
+        if (line.value("op").toString() == "image") drawn.push_back(RectOf(line));
+    EXPECT_EQ(drawn, (std::vector<QRect>{QRect(1, 0, 32, 32), QRect(33, 0, 32, 32)}));
 }
 
 // Picture files named on the command line are read as the markup's are: a pipe,

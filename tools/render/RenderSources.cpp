@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <new>
 
 #include "Exception.h"
 #include "FileIcons.h"
@@ -36,22 +37,35 @@ QImage DecodeImageFile(const std::string& file, QByteArray& bytes) {
     return QImageReader(&buffer).read();
 }
 
+constexpr const char* kNoMemory = ": Could not allocate memory for image";
+
+std::string AddToImageList(const std::string& file, QByteArray& bytes, TImageList& images) {
+    const QImage image = DecodeImageFile(file, bytes);
+    if (image.isNull()) return "cannot read image " + file;
+    // The list takes the size of its first image: a square piece of a strip
+    // wider than high, else the whole image.
+    if (images.Count() == 0) {
+        const bool strip = image.width() > image.height() && image.width() % image.height() == 0;
+        images.SetSize(strip ? image.height() : image.width(), image.height());
+    }
+    if (images.Add(image) >= 0) return {};
+    if (image.height() == images.Height() && image.width() >= images.Width())
+        return "image " + file + kNoMemory;
+    return "image " + file + " does not fit an image list of " + std::to_string(images.Width()) +
+           " x " + std::to_string(images.Height());
+}
+
 std::string LoadImageList(const std::vector<std::string>& files, TImageList& images) {
     for (const std::string& file : files) {
         RegularFileContent content = ReadPictureFile(file);
         if (!content.Ok()) return "cannot read image " + file + ": " + content.Error();
-        const QImage image = DecodeImageFile(file, content.Bytes);
-        if (image.isNull()) return "cannot read image " + file;
-        // The list takes the size of its first image: a square piece of a strip
-        // wider than high, else the whole image.
-        if (images.Count() == 0) {
-            const bool strip =
-                image.width() > image.height() && image.width() % image.height() == 0;
-            images.SetSize(strip ? image.height() : image.width(), image.height());
+        std::string error;
+        try {
+            error = AddToImageList(file, content.Bytes, images);
+        } catch (const std::bad_alloc&) {
+            error = "image " + file + kNoMemory;
         }
-        if (images.Add(image) < 0)
-            return "image " + file + " does not fit an image list of " +
-                   std::to_string(images.Width()) + " x " + std::to_string(images.Height());
+        if (!error.empty()) return error;
     }
     return {};
 }
@@ -59,14 +73,16 @@ std::string LoadImageList(const std::vector<std::string>& files, TImageList& ima
 std::string LoadPicture(const RenderOptions::NamedPicture& named, TPictureContainer& container) {
     RegularFileContent content = ReadPictureFile(named.Path);
     if (!content.Ok()) return "cannot read picture " + named.Path + ": " + content.Error();
-    TPictureItem* item = container.Items().Add();
-    item->Name = named.Name;
-    QBuffer file(&content.Bytes);
-    file.open(QIODevice::ReadOnly);
     try {
+        TPictureItem* item = container.Items().Add();
+        item->Name = named.Name;
+        QBuffer file(&content.Bytes);
+        file.open(QIODevice::ReadOnly);
         item->Picture().LoadFromStream(&file);
     } catch (const Exception& error) {
         return "picture " + named.Path + ": " + error.Message();
+    } catch (const std::bad_alloc&) {
+        return "picture " + named.Path + kNoMemory;
     }
     return {};
 }
