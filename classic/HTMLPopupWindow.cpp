@@ -106,6 +106,7 @@ RenderMarkupParams THTMLPopupWindow::MarkupParams() const {
     params.FileIcons = &SystemFileIcons();
     static const QtLineBreaks lineBreaks;
     params.Encoding = utf8Text_ ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    pictureCache_->SetLocationEncoding(params.Encoding);
     params.LineBreaks = &lineBreaks;
     params.BlinkOn = true;
     params.Hover = hover_;

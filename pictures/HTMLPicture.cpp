@@ -12,6 +12,7 @@
 #include "LocationPaths.h"
 #include "RegularFile.h"
 #include "Resources.h"
+#include "Utf8Strings.h"
 #include "Windows1252Strings.h"
 
 namespace htmlpopup {
@@ -321,7 +322,7 @@ void THTMLPicture::Assign(const TPersistent* source) {
 }
 
 void THTMLPicture::LoadFromResource(const std::string& name) {
-    const QString path = FindRawDataResource(Windows1252ToUnicode(name));
+    const QString path = FindRawDataResource(LocationText(name));
     if (path.isEmpty()) return;
     QFile resource(path);
     if (!resource.open(QIODevice::ReadOnly)) return;
@@ -352,7 +353,7 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
     } else if (StartsWith(upper, "FILE://")) {
         SetCacheKey(upper);
         const std::string path = upper.substr(7);
-        if (!path.empty()) LoadFromFileLocation(Windows1252ToUnicode(path));
+        if (!path.empty()) LoadFromFileLocation(LocationText(path));
     } else if (loadInBackground_) {
         if (downloadPending_) return;
         pendingLocation_ = upper;
@@ -362,6 +363,11 @@ void THTMLPicture::LoadFromLocation(const std::string& reference) {
         pendingLocation_ = upper;
         SetCacheKey(upper);
     }
+}
+
+QString THTMLPicture::LocationText(const std::string& text) const {
+    const bool utf8 = cache_ != nullptr && cache_->LocationEncoding() == TextEncoding::Utf8;
+    return utf8 ? Utf8ToUnicode(text) : Windows1252ToUnicode(text);
 }
 
 void THTMLPicture::LoadFromFileLocation(const QString& path) {

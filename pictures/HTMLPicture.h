@@ -165,6 +165,8 @@ private:
     bool RedecodeForAssign();
     // A "FILE://" location's path: the file it names, or the path as given.
     void LoadFromFileLocation(const QString& path);
+    // A location's text in the encoding of the cache's locations.
+    QString LocationText(const std::string& text) const;
     void SetCacheKey(const std::string& key);
     std::int64_t FileSizeLimit() const;
 

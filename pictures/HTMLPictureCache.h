@@ -27,6 +27,7 @@
 #include "HTMLPicture.h"
 #include "MarkupSources.h"
 #include "SourceByteBudget.h"
+#include "TextEncoding.h"
 
 namespace htmlpopup {
 
@@ -49,6 +50,10 @@ public:
     // as a missing one does. Default THTMLPicture::kDefaultFileSizeLimit (64 MiB).
     std::int64_t FileSizeLimit() const { return fileSizeLimit_; }
     void SetFileSizeLimit(std::int64_t bytes) { fileSizeLimit_ = bytes; }
+    // How the locations of its pictures are written: Windows-1252 (the start) or,
+    // for a UTF-8 text, UTF-8, so that a path holds any character.
+    TextEncoding LocationEncoding() const { return locationEncoding_; }
+    void SetLocationEncoding(TextEncoding encoding) { locationEncoding_ = encoding; }
 
     // The most bytes of decoded pixels the cache's pictures keep between drawings
     // (default 256 MiB); lowering it drops pixels at once. A single picture larger
@@ -75,6 +80,7 @@ private:
     void RefileUnderNewKey(const THTMLPicture& picture, const std::string& oldKey);
 
     std::int64_t fileSizeLimit_ = THTMLPicture::kDefaultFileSizeLimit;
+    TextEncoding locationEncoding_ = TextEncoding::Windows1252;
     // Before the pictures, which leave both budgets as they are destroyed.
     DecodedPixelBudget pixelBudget_;
     SourceByteBudget sourceBudget_;

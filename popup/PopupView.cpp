@@ -41,7 +41,9 @@ int TallestText(int chromeHeight) {
 
 }  // namespace
 
-PopupView::PopupView() : pictureCache_(std::make_unique<THTMLPictureCache>()) {}
+PopupView::PopupView() : pictureCache_(std::make_unique<THTMLPictureCache>()) {
+    pictureCache_->SetLocationEncoding(TextEncoding::Utf8);
+}
 
 PopupView::~PopupView() = default;
 

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include "PopupClassTestSupport.h"
 
@@ -128,6 +129,17 @@ TEST_F(PopupImagesTest, ThemeIconsShowByTheirNamesAtTheSizeAsked) {
         for (int x = text.Left; x < text.Left + 18; ++x)
             if (QColor(painted.pixel(x, y)) != background) ++drawn;
     EXPECT_GT(drawn, 40) << "the icon's pixels";
+}
+
+TEST_F(PopupImagesTest, AFilesPathHoldsAnyCharacters) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QString::fromUtf8("größe – 日本.png"));
+    ASSERT_TRUE(Solid(12, 6, kRed).save(path));
+    Popup popup;
+    popup.setText("<img src=\"FILE://" + escaped(path) + "\"> file");
+    popup.showAt(QPoint(100, 100));
+    EXPECT_EQ(PixelsOf(popup, kRed), 72);
 }
 
 }  // namespace
