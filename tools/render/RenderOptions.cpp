@@ -204,6 +204,10 @@ const std::vector<OptionSpec>& OptionTable() {
              o.Params.Encoding = TextEncoding::Utf8;
              return true;
          }},
+        {"--popup-images", nullptr,
+         "find images as htmlpopup::Popup does: the --picture files by name, Qt resources "
+         "(:/path), theme icons (icon:NAME); with --utf8",
+         [](RenderOptions& o, const std::string&) { return o.PopupImages = true; }},
         {"--trace", nullptr, "print one JSON line per drawing operation",
          [](RenderOptions& o, const std::string&) { return o.Trace = true; }},
         {"--help", nullptr, "show this help",

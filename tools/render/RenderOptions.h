@@ -28,6 +28,7 @@ struct RenderOptions {
         std::string Path;
     };
     std::vector<NamedPicture> Pictures;  // the picture container's items
+    bool PopupImages = false;            // the images as htmlpopup::Popup shows them
     int PixelsPerInch = 0;               // 0: the canvas's own
     double DevicePixelRatio = 1;         // of the PNG; the layout stays in layout pixels
 };

@@ -95,7 +95,16 @@ std::string RenderSources::Load(const RenderOptions& options) {
         if (std::string error = LoadImageList(options.ImageListFiles, *images_); !error.empty())
             return error;
     }
-    if (!options.Pictures.empty()) {
+    if (options.PopupImages) {
+        popupImages_ = std::make_unique<PopupImages>();
+        for (const RenderOptions::NamedPicture& named : options.Pictures) {
+            RegularFileContent content = ReadPictureFile(named.Path);
+            if (!content.Ok()) return "cannot read picture " + named.Path + ": " + content.Error();
+            const QImage image = DecodeImageFile(named.Path, content.Bytes);
+            if (image.isNull()) return "cannot read picture " + named.Path;
+            popupImages_->Set(QString::fromStdString(named.Name), image);
+        }
+    } else if (!options.Pictures.empty()) {
         container_ = new TPictureContainer(&owner_);
         for (const RenderOptions::NamedPicture& named : options.Pictures)
             if (std::string error = LoadPicture(named, *container_); !error.empty()) return error;
@@ -105,7 +114,12 @@ std::string RenderSources::Load(const RenderOptions& options) {
 
 void RenderSources::Attach(RenderMarkupParams& params) {
     params.Images = images_;
-    params.PictureContainer = container_;
+    if (popupImages_) {
+        params.PictureContainer = popupImages_.get();
+    } else {
+        params.PictureContainer = container_;
+    }
+    cache_.SetLocationEncoding(params.Encoding);
     params.PictureCache = &cache_;
     params.FileIcons = &SystemFileIcons();
 }

@@ -1,6 +1,7 @@
 // Where the render tool's images come from: the image list and the picture
-// container built from the command line, the per-run picture cache for "FILE://"
-// and "RES://" locations, and the desktop's file-type icons.
+// container built from the command line (or, with --popup-images, the images of
+// htmlpopup::Popup), the per-run picture cache for "FILE://" and "RES://"
+// locations, and the desktop's file-type icons.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "HTMLPictureCache.h"
 #include "ImageList.h"
 #include "PictureContainer.h"
+#include "PopupImages.h"
 #include "RenderOptions.h"
 
 namespace htmlpopup {
@@ -23,8 +25,9 @@ public:
 
 private:
     TComponent owner_{nullptr};
-    TImageList* images_ = nullptr;            // owned by owner_
-    TPictureContainer* container_ = nullptr;  // owned by owner_
+    TImageList* images_ = nullptr;              // owned by owner_
+    TPictureContainer* container_ = nullptr;    // owned by owner_
+    std::unique_ptr<PopupImages> popupImages_;  // with --popup-images, in its place
     THTMLPictureCache cache_;
 };
 
