@@ -6,15 +6,27 @@
 // what they can be. Besides the sanitizers' findings it checks what every rendering promises: the
 // canvas leaves with the font, brush and text encoding it came with, and only a hit test can find
 // the point on an anchor.
+//
+// Four bits of the last option byte choose the second mode: the same rendering on the Qt canvas
+// over an image, and the text as an htmlpopup::Popup's, whose size hint is asked for and whose view
+// paints it at device pixel ratio 1 or 2.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "ClampedMath.h"
 #include "FixedMetricsCanvas.h"
 #include "FuzzInput.h"
+#include "Popup.h"
+#include "PopupWindow.h"
+#include "QtCanvas.h"
 #include "QtLineBreaks.h"
 #include "RenderMarkup.h"
 #include "renderer/FakeSources.h"
@@ -76,6 +88,36 @@ struct Sources {
     }
 };
 
+// The application the second mode's widgets need, made once.
+void EnsureApplication() {
+    if (QApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "fuzz_markup";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// The text as a popup's: its size hint at the maximum width, and its view's
+// painting at `ratio`. One popup takes every text, as a long-lived one does.
+void ThroughPopup(const std::string& text, int maximumWidth, qreal ratio) {
+    EnsureApplication();
+    static Popup& popup = *new Popup;
+    popup.setMaximumWidth(maximumWidth);
+    popup.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const QSize hint = popup.sizeHint();
+    Require(hint.width() > 0 && hint.height() > 0, "a popup without size");
+    PopupWindow* window = qobject_cast<PopupWindow*>(QWidget::find(popup.windowHandle()->winId()));
+    Require(window != nullptr, "a popup without its window");
+    PopupView& view = window->View();
+    view.SetSize(hint.boundedTo(QSize(512, 512)));
+    QImage image(view.Size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    view.Paint(painter, QRect(QPoint(0, 0), view.Size()));
+    view.MouseMoved(QPoint(hint.width() / 2, 8));
+    view.PlainText();
+}
+
 }  // namespace
 }  // namespace htmlpopup::fuzz
 
@@ -129,9 +171,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.Bit(modeByte, 0)) params.Encoding = TextEncoding::Utf8;
     if (input.Bit(modeByte, 1)) params.LineBreaks = &lineBreaks;
 
-    FixedMetricsCanvas canvas(ppiByte % 4 == 0 ? 96 : 48 + ppiByte % 200);
+    // One input in sixteen: the Qt canvas costs many times the fixed metrics.
+    const bool qtMode = (modeByte & 0xE8) == 0xE8;
+    if (qtMode) fuzz::EnsureApplication();
+    FixedMetricsCanvas fixed(ppiByte % 4 == 0 ? 96 : 48 + ppiByte % 200);
     // A device of a screen's size: page backgrounds tile only what it shows.
-    canvas.SetDeviceArea(TRect{-2048, -2048, 2048, 2048});
+    fixed.SetDeviceArea(TRect{-2048, -2048, 2048, 2048});
+    QImage device(qtMode ? 256 : 1, qtMode ? 256 : 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(input.Bit(modeByte, 4) ? 2 : 1);
+    std::unique_ptr<QtCanvas> onQt;
+    if (qtMode) {
+        onQt = std::make_unique<QtCanvas>(device);
+        onQt->SetPixelsPerInch(fixed.PixelsPerInchX(), fixed.PixelsPerInchY());
+    }
+    Canvas& canvas = qtMode ? static_cast<Canvas&>(*onQt) : fixed;
     TFont font;
     font.Size = static_cast<std::int8_t>(fontByte) % 40;
     font.Style.Bold = (ppiByte & 0x80) != 0;
@@ -155,5 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(brushClear || canvas.BrushColor() == clInfoBk, "the brush was not restored");
     fuzz::Require(params.HitTestOnly || !result, "a drawing pass reported an anchor");
     fuzz::Require(outputs.TotalHeight != 0, "a rendering without height");
+    if (qtMode) {
+        onQt.reset();
+        fuzz::ThroughPopup(text, std::uint8_t(widthByte) * 4, device.devicePixelRatio());
+    }
     return 0;
 }
