@@ -26,16 +26,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e-checks.sh"
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
-is_gone() { ! window_named "$1" >/dev/null; }
-# X Y WIDTH HEIGHT of a window, in screen coordinates (xwininfo: xdotool adds
-# some window managers' frames twice).
-geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
-}
-printed() { grep -qx "$1" "$work/out"; }
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/example-windows.sh"
 
 # The work area (the screen less the window manager's panels): _NET_WORKAREA,
 # else the whole screen.

@@ -23,14 +23,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e-checks.sh"
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
-is_gone() { ! window_named "$1" >/dev/null; }
-geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
-}
-printed() { grep -qx "$1" "$work/out"; }
-focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/example-windows.sh"
 at() {  # at X Y, for the tool tip -> sets tx, ty, tw, th
     read -r tx ty tw th < <(geometry "$tip")
     [ "$tx" = "$1" ] && [ "$ty" = "$2" ]
@@ -50,7 +43,7 @@ mx=$((wx + ww * 3 / 4))
 my=$((wy + wh / 2))
 # Qt shows tool tips in the active window only; without a window manager the
 # window gets the focus directly.
-focus_main() { focus_is "$main" || xdotool windowfocus "$main"; focus_is "$main"; }
+focus_main() { has_focus "$main" || xdotool windowfocus "$main"; has_focus "$main"; }
 check "the program's window has the keyboard" wait_until 10 focus_main
 
 # The mouse rests on the button: after the tool-tip delay the tool tip shows
@@ -61,7 +54,7 @@ tip=$(window_named 'Save tool tip')
 check "below the mouse, as Qt's tool tips are" wait_until 5 at $((mx + 2)) $((my + 16))
 check "it is unmanaged (override-redirect)" \
     bash -c "xwininfo -id $tip | grep -q 'Override Redirect State: yes'"
-check "showing it left the focus in the program's window" focus_is "$main"
+check "showing it left the focus in the program's window" has_focus "$main"
 
 # On into the tool tip: its link, at its start, is clicked.
 xdotool mousemove $((tx + 20)) $((ty + 9))
@@ -86,10 +79,10 @@ check "Tab onto the button shows the tool tip" wait_until 10 shown_by_tab
 tip=$(window_named 'Save tool tip')
 read -r tx ty tw th < <(geometry "$tip")
 check "below the button" test "$ty" -ge "$my"
-check "the keyboard stays with the program" focus_is "$main"
+check "the keyboard stays with the program" has_focus "$main"
 xdotool key Escape
 check "Escape hides it" wait_until 10 is_gone 'Save tool tip'
-check "and leaves the focus where it was" focus_is "$main"
+check "and leaves the focus where it was" has_focus "$main"
 
 "$close_window" "$main"
 check "the example ends when its window is closed" wait_until 20 \
