@@ -1,8 +1,7 @@
 // What a screen reader finds: the popup's window is a notification named with the
 // popup's text without its tags, renamed when the text changes, with one child
 // per link (its text, what it opens, its place on the screen, its focus, a press
-// action that activates it); the classic popup window is left as Qt presents
-// any widget.
+// action that activates it); the classic popup window has the same tree.
 #include <QAccessible>
 #include <QSignalSpy>
 #include <memory>
@@ -131,12 +130,27 @@ TEST_F(PopupAccessibilityTest, TheLinksGoWithThePopup) {
     EXPECT_EQ(QAccessible::accessibleInterface(link), nullptr);
 }
 
-TEST_F(PopupAccessibilityTest, TheClassicWindowIsNotChanged) {
-    Popup beside;  // Popup's factory is in place
+TEST_F(PopupAccessibilityTest, TheClassicWindowHasTheSameTree) {
+    Popup beside;  // Popup's factory is in place too
     THTMLPopupWindow classic(nullptr);
+    classic.SetText("Saved. <a href=\"undo\">Undo</a>");
+    classic.SetWidth(200);
+    classic.SetHeight(60);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&classic);
     ASSERT_NE(window, nullptr);
-    EXPECT_NE(window->role(), QAccessible::Notification);
+    EXPECT_EQ(window->role(), QAccessible::Notification);
+    EXPECT_EQ(window->text(QAccessible::Name), "Saved. Undo");
+    ASSERT_NE(window->textInterface(), nullptr);
+    EXPECT_EQ(window->textInterface()->text(0, 100), "Saved. Undo");
+    ASSERT_EQ(window->childCount(), 1);
+    QAccessibleInterface* link = window->child(0);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Undo");
+    std::string clicked;
+    classic.SetOnAnchorClick([&](TComponent*, const std::string& target) { clicked = target; });
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked, "undo");
 }
 
 }  // namespace
