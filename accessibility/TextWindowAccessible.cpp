@@ -154,6 +154,8 @@ void TextWindowAccessible::ReportTextChange() {
             child(i), i < linksBefore ? QAccessible::NameChanged : QAccessible::ObjectCreated);
         QAccessible::updateAccessibility(&event);
     }
+    // The frame stays at its number, which may be another link now.
+    ReportFramedLink();
 }
 
 TextWindowAccessible* TextWindowAccessibleOf(QWidget& window) {

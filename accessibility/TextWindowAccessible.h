@@ -54,7 +54,8 @@ public:
     // Tells assistive technologies that the framed link (if any) has the focus.
     void ReportFramedLink();
     // Tells them what changed since they were last told the text: the name, the
-    // text (removed and inserted), the links' names and the links added.
+    // text (removed and inserted), the links' names and the links added, and the
+    // framed link, which may be another one now.
     void ReportTextChange();
 
 protected:
