@@ -59,8 +59,10 @@ QWidget* TextWindowAccessible::TextWidget() const {
 
 QString TextWindowAccessible::text(QAccessible::Text kind) const {
     if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+    // The line breaks around the text (of a line that shows only an image, of
+    // empty lines at the end) are not read out as part of its name.
     QString name;
-    ReadPart([&](const ShownTextPart& part) { name = part.Text(); });
+    ReadPart([&](const ShownTextPart& part) { name = part.Text().trimmed(); });
     return name;
 }
 
@@ -142,7 +144,8 @@ void TextWindowAccessible::ReportFramedLink() {
 void TextWindowAccessible::ReportTextChange() {
     const QString before = toldText_;
     const int linksBefore = toldLinks_;
-    const QString now = text(QAccessible::Name);
+    QString now;
+    ReadPart([&](const ShownTextPart& part) { now = part.Text(); });
     const int links = childCount();
     if (now == before) return;
     QAccessibleEvent named(widget(), QAccessible::NameChanged);

@@ -1,10 +1,11 @@
 // What a screen reader learns of a window that shows a laid-out text (the Qt
 // popup's, the classic popup's): an object of the window's role (a notification)
-// named with the text as shown, whose Text interface reads that text
-// (ShownTextAccess), with one child per link (LinkAccessible). While a link has
-// the keyboard's focus frame, that link is the focused object and the window is
-// not; the link is reported focused whenever the frame moves, and again once the
-// window has got the focus, after Qt has reported the window itself.
+// named with the text as shown (without the line breaks around it), whose Text
+// interface reads that text (ShownTextAccess), with one child per link
+// (LinkAccessible). While a link has the keyboard's focus frame, that link is the
+// focused object and the window is not; the link is reported focused whenever the
+// frame moves, and again once the window has got the focus, after Qt has reported
+// the window itself.
 //
 // It asks the window for everything (ShownTextWindow), so it stays right when the
 // text changes; ReportShownTextChange tells the clients of such a change. The

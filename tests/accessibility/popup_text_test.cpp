@@ -70,6 +70,16 @@ protected:
     QAccessibleTextInterface* text = nullptr;
 };
 
+TEST(PopupName, IsTheTextWithoutTheLineBreaksAroundItWhichTheTextKeeps) {
+    EnsureWidgetApplication();
+    Popup popup;
+    popup.setText("<br>Saved.<br>Undo?<br><br>");
+    popup.showAt(QPoint(100, 100));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WindowOf(popup));
+    EXPECT_EQ(window->text(QAccessible::Name), "Saved.\nUndo?");
+    EXPECT_EQ(window->textInterface()->text(0, 100), "\nSaved.\nUndo?\n\n");
+}
+
 TEST_F(PopupTextTest, ReadsTheShownTextWordByWordEachWordOnce) {
     EXPECT_EQ(text->characterCount(), kShown.size());
     EXPECT_EQ(text->text(0, text->characterCount()), kShown);
