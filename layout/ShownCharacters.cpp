@@ -1,6 +1,7 @@
 #include "ShownCharacters.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace htmlpopup {
 
@@ -73,9 +74,14 @@ TRect ShownCharacters::Box(const std::string& shown, size_t offset, const Measur
     if (offset >= run.Start + run.Length)
         return TRect{run.Rect.Right, run.Rect.Top, run.Rect.Right, run.Rect.Bottom};
     const std::vector<int>& edges = Edges(shown, index, measuring);
+    // The run's own characters, as its edges count them: a byte that begins no
+    // well-formed sequence in the run may begin one with the next run's bytes.
+    const std::string_view text = std::string_view(shown).substr(run.Start, run.Length);
     size_t character = 0;
-    for (size_t at = run.Start; at < offset; at += CharacterLength(shown, at, encoding_))
-        ++character;
+    for (size_t at = 0, length = 0;; at += length, ++character) {
+        length = CharacterLength(text, at, encoding_);
+        if (at + length > offset - run.Start) break;
+    }
     return TRect{edges[character], run.Rect.Top, std::max(edges[character], edges[character + 1]),
                  run.Rect.Bottom};
 }
@@ -85,10 +91,11 @@ size_t ShownCharacters::At(const std::string& shown, int x, int y, const Measuri
         const Run& run = runs_[index];
         if (!Contains(run.Rect, x, y)) continue;
         const std::vector<int>& edges = Edges(shown, index, measuring);
-        size_t at = run.Start;
+        const std::string_view text = std::string_view(shown).substr(run.Start, run.Length);
+        size_t at = 0;
         for (size_t character = 0; character + 1 < edges.size(); ++character) {
-            if (x < edges[character + 1]) return at;
-            at += CharacterLength(shown, at, encoding_);
+            if (x < edges[character + 1]) return run.Start + at;
+            at += CharacterLength(text, at, encoding_);
         }
     }
     return std::string::npos;

@@ -115,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
          "\xC3\xA9t\xE2\x82\xAC",
          {0},
          {{0, Rect(1, 0, 7, 13)}, {2, Rect(7, 0, 13, 13)}, {3, Rect(13, 0, 19, 13)}}},
+        {"UTF-8: a sequence a tag splits is a character in each run, as drawn",
+         "\xC3<b>\xA9</b>",
+         200,
+         TextEncoding::Utf8,
+         "\xC3\xA9",
+         {0},
+         {{0, Rect(1, 0, 7, 13)}, {1, Rect(7, 0, 13, 13)}}},
     }),
     [](const auto& info) {
         std::string name;
@@ -122,6 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         return name;
     });
+
+TEST(ShownCharacters, AnOffsetInsideACharacterGivesThatCharactersBox) {
+    LaidOutText laidOut = Laid("\xC3\xA9t\xE2\x82\xAC", 200, TextEncoding::Utf8);
+    const struct {
+        size_t offset;
+        TRect box;
+    } cases[] = {{1, Rect(1, 0, 7, 13)}, {4, Rect(13, 0, 19, 13)}, {5, Rect(13, 0, 19, 13)}};
+    for (const auto& c : cases) EXPECT_EQ(laidOut.CharacterBox(c.offset), c.box) << c.offset;
+}
 
 TEST(ShownCharacters, TellsEachRunsLineAnchorAndFont) {
     LaidOutText laidOut = Laid("ab <a href=\"t\"><b>cd</b> ef</a>", 34, TextEncoding::Windows1252);
