@@ -1,9 +1,7 @@
 #include "TextWindowAccessible.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
-#include <algorithm>
 
 #include "LaidOutText.h"
 #include "LinkAccessible.h"

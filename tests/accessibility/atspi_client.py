@@ -174,3 +174,5 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.program.kill()
                 raise Failure("the program did not end when asked")
+        if self.program.returncode != 0:
+            raise Failure("the program ended with status %d" % self.program.returncode)

@@ -201,13 +201,15 @@ def main():
     session = Session(subject)
     try:
         CASES[case](session)
+        session.close()
     except Failure as failure:
         print("FAILED %s: %s" % (case, failure))
         for event in session.events:
             print("  event:", event)
         return 1
     finally:
-        session.close()
+        if session.program.poll() is None:
+            session.program.kill()
     print("passed %s" % case)
     return 0
 
