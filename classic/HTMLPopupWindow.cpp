@@ -9,12 +9,14 @@
 #include "ErrorReporting.h"
 #include "FileIcons.h"
 #include "HTMLPictureCache.h"
+#include "HTMLPopupWindowAccessible.h"
 #include "ImageList.h"
 #include "LaidOutText.h"
 #include "PictureContainer.h"
 #include "PopupBackground.h"
 #include "QtCanvas.h"
 #include "QtLineBreaks.h"
+#include "TextWindowAccessible.h"
 
 namespace htmlpopup {
 
@@ -33,6 +35,7 @@ THTMLPopupWindow::THTMLPopupWindow(TComponent* owner)
     : QWidget(nullptr, kPopupWindowFlags),
       TComponent(owner),
       pictureCache_(std::make_unique<THTMLPictureCache>()) {
+    InstallClassicAccessibility();
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The type is given to the native window, so that has to exist first.
     create();
@@ -60,6 +63,18 @@ TPictureContainer* THTMLPopupWindow::PictureContainer() const {
 void THTMLPopupWindow::SetPictureContainer(TPictureContainer* value) {
     pictureContainer_.Reset(value);
     ForgetLayout();
+}
+
+void THTMLPopupWindow::SetUtf8Text(bool value) {
+    if (value == utf8Text_) return;
+    Changed(utf8Text_, value);
+    ReportShownTextChange(*this);
+}
+
+void THTMLPopupWindow::SetText(const std::string& value) {
+    if (value == text_) return;
+    Changed(text_, value);
+    ReportShownTextChange(*this);
 }
 
 void THTMLPopupWindow::ForgetLayout() {
@@ -210,6 +225,18 @@ void THTMLPopupWindow::ClickAt(int x, int y) {
     }
     if (returnsActivation_) ReturnActivation();
     if (hoverAnchor_ != -1 && hover_) InvalidateRect(hoverAnchorRect_);
+}
+
+void THTMLPopupWindow::PressAnchor(int index) {
+    const std::vector<LaidOutText::Anchor>& anchors = LaidOut().Anchors();
+    if (index < 0 || index >= static_cast<int>(anchors.size()) || !onAnchorClick_) return;
+    // The handler may rebind the event or destroy this window: a copy is called.
+    const TAnchorClickEvent handler = onAnchorClick_;
+    handler(this, anchors[static_cast<size_t>(index)].Target);
+}
+
+void THTMLPopupWindow::ReadLaidOut(const std::function<void(LaidOutText&)>& read) {
+    RunGuarded([&] { read(LaidOut()); });
 }
 
 void THTMLPopupWindow::InvalidateRect(const TRect& rect) {

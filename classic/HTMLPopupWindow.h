@@ -23,6 +23,11 @@
 // keyboard's focus frame, a report of the anchor under the mouse, whether a click
 // hands the activation back.
 //
+// Screen readers find it as they find the Qt popup's window
+// (HTMLPopupWindowAccessible.h): a notification named with its text as shown,
+// whose text they can read by character, word and line, with its anchors as
+// links they can press; a change of its text is told to them.
+//
 // As a component it is owned by the popup's owner, not by the popup, so it
 // outlives a destroyed popup. Its references to the image list, the picture
 // container and, through its event, the popup empty themselves when those are
@@ -107,9 +112,9 @@ public:
     // break where the Unicode rules allow it (between ideographs), and the
     // targets OnAnchorClick gives are UTF-8.
     bool Utf8Text() const { return utf8Text_; }
-    void SetUtf8Text(bool value) { Changed(utf8Text_, value); }
+    void SetUtf8Text(bool value);
     const std::string& Text() const { return text_; }
-    void SetText(const std::string& value) { Changed(text_, value); }
+    void SetText(const std::string& value);
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& value) { Changed(font_, value); }
 
@@ -147,6 +152,13 @@ public:
     // The mouse left the window, or is over no anchor: the hovered anchor is
     // repainted plain and the cursor is the arrow again.
     void MouseLeft();
+    // Anchor `index` (from 0, as laid out) is pressed, as a screen reader presses
+    // a link: OnAnchorClick is raised with its target as a click on it raises it,
+    // and the activation stays where it is. Failures pass to the caller.
+    void PressAnchor(int index);
+    // Runs `read` on the text laid out for the window as it is now (what its
+    // accessible tree reads); a failure to lay it out is reported as a paint's is.
+    void ReadLaidOut(const std::function<void(LaidOutText&)>& read);
     // Draws the whole client area on `canvas` (a canvas of this window: the text is
     // drawn from its layout as kept, measured with the window's fonts); with
     // `area`, what is outside it may be left out.

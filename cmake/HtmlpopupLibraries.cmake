@@ -4,20 +4,21 @@
 # compile. The arrows point down this list; README's architecture section draws
 # them.
 #
-#   text         encodings: Windows-1252 (the one table of the code page), UTF-8, UTF-16
-#   types        the value types every room shares: colours, rectangles, fonts, bitmaps
-#   components   the component model: owners, references, stored property values
-#   storedforms  stored forms read and written, text and binary
-#   renderer     the markup renderer, drawing through the abstract Canvas
-#   layout       a laid-out text kept, and what it is made of
-#   background   the popup's gradient and frame drawn on a canvas
-#   qtvalues     the value types as Qt's: texts, bitmaps, colours
-#   qtcanvas     the Qt drawing backend: canvas, fonts, glyphs
-#   system       system services: files, file icons, resources
-#   pictures     pictures, their formats, cache and container, the image list
-#   wayland      the library's own Wayland client: layer-shell surfaces on Qt's connection
-#   popup        htmlpopup::Popup, the Qt popup, and its window (htmlpopup)
-#   classic      the classic popup component and its window (htmlpopup-classic)
+#   text           encodings: Windows-1252 (the one table of the code page), UTF-8, UTF-16
+#   types          the value types every room shares: colours, rectangles, fonts, bitmaps
+#   components     the component model: owners, references, stored property values
+#   storedforms    stored forms read and written, text and binary
+#   renderer       the markup renderer, drawing through the abstract Canvas
+#   layout         a laid-out text kept, and what it is made of
+#   background     the popup's gradient and frame drawn on a canvas
+#   qtvalues       the value types as Qt's: texts, bitmaps, colours
+#   qtcanvas       the Qt drawing backend: canvas, fonts, glyphs
+#   system         system services: files, file icons, resources
+#   pictures       pictures, their formats, cache and container, the image list
+#   wayland        the library's own Wayland client: layer-shell surfaces on Qt's connection
+#   accessibility  what screen readers learn of a window that shows a laid-out text
+#   popup          htmlpopup::Popup, the Qt popup, and its window (htmlpopup)
+#   classic        the classic popup component and its window (htmlpopup-classic)
 #
 # The toolkit-free rooms (text to background) link no toolkit: a Qt header
 # included there does not compile. Each folder's sources are found by glob, so a
@@ -82,10 +83,11 @@ htmlpopup_add_room(system QT USES renderer qtvalues)
 htmlpopup_add_room(pictures QT USES components renderer qtvalues system)
 htmlpopup_add_room(wayland QT)
 include(${PROJECT_SOURCE_DIR}/cmake/HtmlpopupWayland.cmake)
+htmlpopup_add_room(accessibility QT USES layout qtvalues)
 htmlpopup_add_room(classic QT TARGET htmlpopup_classic SHARED_OR_STATIC
-  USES layout background qtcanvas system pictures components)
+  USES accessibility layout background qtcanvas system pictures components)
 htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
-  USES layout background qtcanvas pictures system wayland)
+  USES accessibility layout background qtcanvas pictures system wayland)
 
 # The package's two libraries: htmlpopup (the Qt popup) and htmlpopup-classic
 # (the classic component), each made of its room and the rooms below it, each
@@ -95,9 +97,9 @@ htmlpopup_add_room(popup QT TARGET htmlpopup SHARED_OR_STATIC
 # in the htmlpopup namespace (htmlpopup.map), and the Qt popup's library only
 # its own room's: the classic API the rooms below it mark is the classic
 # library's.
-set(htmlpopup_package_rooms htmlpopup_wayland htmlpopup_layout htmlpopup_background htmlpopup_qtcanvas
-  htmlpopup_pictures htmlpopup_system htmlpopup_components htmlpopup_qtvalues htmlpopup_renderer
-  htmlpopup_types htmlpopup_text)
+set(htmlpopup_package_rooms htmlpopup_wayland htmlpopup_accessibility htmlpopup_layout
+  htmlpopup_background htmlpopup_qtcanvas htmlpopup_pictures htmlpopup_system
+  htmlpopup_components htmlpopup_qtvalues htmlpopup_renderer htmlpopup_types htmlpopup_text)
 function(htmlpopup_package_library target output_name)
   if(BUILD_SHARED_LIBS)
     set(archives)

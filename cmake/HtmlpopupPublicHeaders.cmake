@@ -12,7 +12,7 @@
 # above htmlpopup/ and a program's own Types.h cannot be taken for ours. The build
 # tree has the same layout, made of links: ${PROJECT_BINARY_DIR}/include/htmlpopup.
 set(htmlpopup_header_folders text types components storedforms renderer layout background
-  qtvalues qtcanvas system pictures classic popup)
+  qtvalues qtcanvas system pictures accessibility classic popup)
 
 # The path of the header called `name` in one of the source folders.
 function(htmlpopup_find_header name out)

@@ -37,7 +37,10 @@ bool Contains(const TRect& rect, int x, int y) {
 // Watches the drawing pass: what each anchor draws, and the text line by line.
 class LaidOutText::Watcher : public LayoutTrace {
 public:
-    explicit Watcher(TextEncoding encoding) : encoding_(encoding) {}
+    explicit Watcher(TextEncoding encoding) : encoding_(encoding), characters_(encoding) {}
+
+    // The canvas the drawing is made on, whose font each run is drawn in.
+    void ReadFontsFrom(const Canvas& canvas) { canvas_ = &canvas; }
 
     void AnchorStarted(int anchor, const std::string& target) override {
         Of(anchor).Target = target;
@@ -45,6 +48,10 @@ public:
     void RunDrawn(const std::string& text, unsigned flags, const TRect& rect, int anchor) override {
         const std::string shown = ShownRunText(text, flags, encoding_);
         AppendShown(shown);
+        if (!shown.empty())
+            characters_.Add(
+                {shown_.size() - shown.size(), shown.size(), rect, flags, lines_, anchor},
+                canvas_->Font());
         if (anchor >= 0) AppendToAnchor(anchor, shown, rect.Top);
     }
     void ImageDrawn(const TRect& rect, int anchor) override {
@@ -55,6 +62,7 @@ public:
     }
     void LineDrawn(const TRect& /*line*/, bool byMarkup, int room) override {
         widestRoom_ = std::max(widestRoom_, room);
+        ++lines_;
         if (byMarkup) {
             ++newLines_;
         } else {
@@ -86,6 +94,7 @@ public:
         shown_.append(static_cast<size_t>(newLines_), '\n');
         drawn.Anchors = std::move(anchors_);
         drawn.ShownText = std::move(shown_);
+        drawn.Characters = std::move(characters_);
         return drawn;
     }
 
@@ -131,6 +140,9 @@ private:
     int newLines_ = 0;
     bool wrapped_ = false;
     int widestRoom_ = 0;
+    int lines_ = 0;
+    ShownCharacters characters_;
+    const Canvas* canvas_ = nullptr;
 };
 
 LaidOutText::LaidOutText(std::string text, const RenderMarkupParams& params, const TFont& font,
@@ -203,6 +215,7 @@ const LaidOutText::Drawn& LaidOutText::MadeDrawn(Canvas* canvas) {
     if (drawn_) return *drawn_;
     Watcher watcher(params_.Encoding);
     const auto record = [&](Canvas& on) {
+        watcher.ReadFontsFrom(on);
         const Painting& plain = Record(on, -1, -1, &watcher);
         drawn_ = watcher.Take(plain.Layout.Outputs());
     };
@@ -318,6 +331,29 @@ int LaidOutText::NextAnchor(int current, bool forward) {
 const std::string& LaidOutText::ShownText() {
     Refresh();
     return MadeDrawn().ShownText;
+}
+
+const std::vector<ShownCharacters::Run>& LaidOutText::ShownRuns() {
+    Refresh();
+    return MadeDrawn().Characters.Runs();
+}
+
+std::vector<size_t> LaidOutText::ShownLineStarts() {
+    Refresh();
+    const Drawn& drawn = MadeDrawn();
+    return drawn.Characters.LineStarts(drawn.ShownText);
+}
+
+TRect LaidOutText::CharacterBox(size_t offset) {
+    Refresh();
+    MadeDrawn();
+    return drawn_->Characters.Box(drawn_->ShownText, offset, measuring_);
+}
+
+size_t LaidOutText::CharacterAt(int x, int y) {
+    Refresh();
+    MadeDrawn();
+    return drawn_->Characters.At(drawn_->ShownText, x, y, measuring_);
 }
 
 }  // namespace htmlpopup

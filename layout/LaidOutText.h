@@ -1,10 +1,10 @@
 // A text in the markup laid out and kept, for every question asked of it: its
 // size, its painting, hit tests, its anchors (the target, the text each shows,
-// its frame on each line), the order the keyboard goes through them, and the
-// text as shown. It is made from the text, the parameters of its layout (the
-// rectangle, whose width wraps the lines; the encoding; the options; the image
-// sources) and the font it starts in, and lays the text out only when a question
-// needs it, by the pass that question needs:
+// its frame on each line), the order the keyboard goes through them, the text as
+// shown and where each of its characters is drawn. It is made from the text, the
+// parameters of its layout (the rectangle, whose width wraps the lines; the
+// encoding; the options; the image sources) and the font it starts in, and lays
+// the text out only when a question needs it, by the pass that question needs:
 // - the drawing with no anchor hovered or focused, watched as it is drawn
 //   (LayoutTrace): it gives that painting, the size, the anchors, the text as
 //   shown and the anchor drawn at a point, all from one layout;
@@ -31,6 +31,7 @@
 #include "RecordedDrawing.h"
 #include "RecordedRendering.h"
 #include "RenderMarkup.h"
+#include "ShownCharacters.h"
 #include "WatchedSources.h"
 
 namespace htmlpopup {
@@ -94,6 +95,16 @@ public:
     // "\n", wrapped lines joined by one space; in the text's encoding.
     const std::string& ShownText();
 
+    // Where the characters of ShownText() are drawn (ShownCharacters.h): its runs
+    // as drawn, where its drawn lines start, the box of the character that starts
+    // at byte `offset` and the character drawn at (x, y) (std::string::npos:
+    // none). A run's characters are measured on the measuring canvas when a box
+    // or point first asks for them; no question here lays the text out again.
+    const std::vector<ShownCharacters::Run>& ShownRuns();
+    std::vector<size_t> ShownLineStarts();
+    TRect CharacterBox(size_t offset);
+    size_t CharacterAt(int x, int y);
+
 private:
     struct Painting {
         int HoverKey = -1;  // the hovered anchor when the drawing singles one out
@@ -113,6 +124,7 @@ private:
         int AnchorCount = 0;
         std::vector<Anchor> Anchors;
         std::string ShownText;
+        ShownCharacters Characters{TextEncoding::Windows1252};
         std::vector<Piece> Pieces;      // frames and images, by their tops
         std::vector<int> BottomsSoFar;  // the lowest bottom of the pieces up to each
     };

@@ -389,7 +389,7 @@ void Popup::setText(const QString& text) {
     if (text == d->Look().Text) return;
     d->Look().Text = text;
     d->ShowLook();
-    ReportPopupNameChange(*d->window);
+    ReportPopupTextChange(*d->window);
     emit textChanged(text);
 }
 

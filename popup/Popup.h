@@ -15,8 +15,9 @@
 // would be hard to read on the background. A click into the popup, or focusLinks,
 // gives it the keyboard focus: Tab and Shift+Tab move between the links, Enter or
 // Space activates one, Escape hides the popup and gives the focus back. Screen
-// readers find a notification named with the text, with one child per link that
-// they can press.
+// readers find a notification named with the text, whose text they read by
+// character, word and line, with one child per link that they can press; the
+// link the keyboard framed is the focused one.
 //
 // Deleting the Popup (or its parent) deletes its window, also while its toast
 // slides and from inside a slot connected to its own signals. A Popup deleted

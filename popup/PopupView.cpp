@@ -169,6 +169,10 @@ QString PopupView::PlainText() {
     return text;
 }
 
+void PopupView::ReadShown(const std::function<void(LaidOutText&)>& read) {
+    Guarded([&] { read(Shown()); });
+}
+
 int PopupView::AnchorCount() {
     int count = 0;
     Guarded([&] { count = Shown().AnchorCount(); });

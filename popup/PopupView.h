@@ -19,6 +19,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
 
     // The text as shown, as a screen reader reads it.
     QString PlainText();
+    // Runs `read` on the text laid out as the view shows it now; a picture that
+    // cannot be decoded ends it with a warning.
+    void ReadShown(const std::function<void(LaidOutText&)>& read);
     int AnchorCount();
     // Anchor `index` (from 0) as a link: what it reads (its target when it shows
     // no text), its target, and where it lies, a rectangle for each line it is on

@@ -1,7 +1,7 @@
 // What a screen reader finds: the popup's window is a notification named with the
 // popup's text without its tags, renamed when the text changes, with one child
-// per link (its text, its place on the screen, its focus, a press action that
-// activates it); the classic popup window is left as Qt presents any widget.
+// per link (its text, what it opens, its place on the screen, its focus, a press
+// action that activates it); the classic popup window has the same tree.
 #include <QAccessible>
 #include <QSignalSpy>
 #include <memory>
@@ -35,8 +35,10 @@ TEST_F(PopupAccessibilityTest, EveryLinkIsAChildWithItsTextPlaceAndPressAction) 
     struct Expected {
         QString name;
         QString target;
+        QString description;
     };
-    const Expected links[] = {{"Undo", "undo"}, {"read why", "https://example.com/why?a=1&b=2"}};
+    const Expected links[] = {{"Undo", "undo", ""},
+                              {"read why", "https://example.com/why?a=1&b=2", "example.com/why"}};
     Popup popup;
     popup.setText("Saved. <a href=\"undo\">Undo</a> or <a href=\"" + links[1].target +
                   "\"><i>read</i> why</a>.");
@@ -52,7 +54,8 @@ TEST_F(PopupAccessibilityTest, EveryLinkIsAChildWithItsTextPlaceAndPressAction) 
         EXPECT_TRUE(link->isValid());
         EXPECT_EQ(link->role(), QAccessible::Link);
         EXPECT_EQ(link->text(QAccessible::Name), links[i].name);
-        EXPECT_EQ(link->text(QAccessible::Description), links[i].target);
+        EXPECT_EQ(link->text(QAccessible::Description), links[i].description);
+        EXPECT_EQ(link->text(QAccessible::Help), links[i].target);
         EXPECT_EQ(link->parent(), window);
         EXPECT_EQ(window->indexOfChild(link), i);
         EXPECT_EQ(window->child(i), link) << "the same interface every time";
@@ -127,12 +130,27 @@ TEST_F(PopupAccessibilityTest, TheLinksGoWithThePopup) {
     EXPECT_EQ(QAccessible::accessibleInterface(link), nullptr);
 }
 
-TEST_F(PopupAccessibilityTest, TheClassicWindowIsNotChanged) {
-    Popup beside;  // Popup's factory is in place
+TEST_F(PopupAccessibilityTest, TheClassicWindowHasTheSameTree) {
+    Popup beside;  // Popup's factory is in place too
     THTMLPopupWindow classic(nullptr);
+    classic.SetText("Saved. <a href=\"undo\">Undo</a>");
+    classic.SetWidth(200);
+    classic.SetHeight(60);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&classic);
     ASSERT_NE(window, nullptr);
-    EXPECT_NE(window->role(), QAccessible::Notification);
+    EXPECT_EQ(window->role(), QAccessible::Notification);
+    EXPECT_EQ(window->text(QAccessible::Name), "Saved. Undo");
+    ASSERT_NE(window->textInterface(), nullptr);
+    EXPECT_EQ(window->textInterface()->text(0, 100), "Saved. Undo");
+    ASSERT_EQ(window->childCount(), 1);
+    QAccessibleInterface* link = window->child(0);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Undo");
+    std::string clicked;
+    classic.SetOnAnchorClick([&](TComponent*, const std::string& target) { clicked = target; });
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked, "undo");
 }
 
 }  // namespace
